@@ -1,0 +1,82 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+struct LogPeerState {
+  std::vector<std::pair<int, std::shared_ptr<Log::Listener>>> listeners;
+  int nextId = 1;
+  bool dispatching = false;
+  bool echo = false;
+  std::string echoPrefix;
+};
+
+static thread_local LogPeerState peer;
+
+// Standard output is shared by every peer of the process, so this lock is process-wide.
+static std::mutex stdoutMutex;
+
+static std::string_view LevelPrefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "Warning: ";
+    case LogLevel::Error: return "Error: ";
+    case LogLevel::Exception: return "Exception: ";
+    case LogLevel::Info: break;
+  }
+  return "";
+}
+
+static void Echo(LogLevel level, std::string_view line) {
+  std::string text = peer.echoPrefix;
+  text += LevelPrefix(level);
+  text += line;
+  text += '\n';
+  const std::lock_guard lock(stdoutMutex);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+static bool IsListening(int id) {
+  return std::any_of(peer.listeners.begin(), peer.listeners.end(),
+                     [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::Write(LogLevel level, std::string_view line) {
+  if (peer.echo) Echo(level, line);
+  if (peer.dispatching || peer.listeners.empty()) return;
+  struct DispatchGuard {
+    DispatchGuard() { peer.dispatching = true; }
+    ~DispatchGuard() { peer.dispatching = false; }
+  } guard;
+  const std::string text(line);
+  // A listener may add or remove listeners while it runs; one removed meanwhile is skipped.
+  const auto listeners = peer.listeners;
+  for (const auto& [id, listener] : listeners)
+    if (IsListening(id)) (*listener)(level, text);
+}
+
+void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+
+void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::Exception(std::string_view line) { Write(LogLevel::Exception, line); }
+
+int Log::AddListener(Listener listener) {
+  const int id = peer.nextId++;
+  peer.listeners.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
+  return id;
+}
+
+void Log::RemoveListener(int id) {
+  std::erase_if(peer.listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::SetEcho(bool on) { peer.echo = on; }
+
+void Log::SetEchoPrefix(std::string prefix) { peer.echoPrefix = std::move(prefix); }

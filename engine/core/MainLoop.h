@@ -1,0 +1,8 @@
+#pragma once
+#include <functional>
+
+class Engine;
+
+// Drives an engine on the real clock, one frame per 1/frameRate seconds, until `stop`
+// returns true or the application asks to quit.
+void RunMainLoop(Engine& engine, const std::function<bool()>& stop, int frameRate);
