@@ -1,13 +1,19 @@
 #include "engine/core/Color.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(Mathf::Round(Mathf::Clamp01(channel) * 255.f)); }
+// NaN channels give 0 rather than an undefined conversion.
+uint8_t ToByte(float channel) {
+  if (std::isnan(channel)) return 0;
+  return static_cast<uint8_t>(Mathf::Round(Mathf::Clamp01(channel) * 255.f));
+}
 
 uint8_t LerpByte(uint8_t x, uint8_t y, float t) {
   const float value = x + (y - x) * t;
+  if (std::isnan(value)) return x;
   return static_cast<uint8_t>(Mathf::Clamp(value, 0.f, 255.f));
 }
 
@@ -58,3 +64,11 @@ Color32 Color32::LerpUnclamped(Color32 x, Color32 y, float t) {
 }
 
 Color32 Color32::Lerp(Color32 x, Color32 y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+
+std::ostream& operator<<(std::ostream& os, Color c) {
+  return os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+std::ostream& operator<<(std::ostream& os, Color32 c) {
+  return os << "RGBA(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <iosfwd>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Vector4.h"
@@ -75,3 +76,7 @@ struct Color32 {
 
 constexpr bool operator==(Color32 x, Color32 y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
 constexpr bool operator!=(Color32 x, Color32 y) { return !(x == y); }
+
+// For logs and test failure messages.
+std::ostream& operator<<(std::ostream& os, Color c);
+std::ostream& operator<<(std::ostream& os, Color32 c);

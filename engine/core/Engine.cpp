@@ -40,6 +40,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     seed ^= static_cast<uint32_t>(std::hash<std::thread::id>()(std::this_thread::get_id()));
   }
   Random::InitState(static_cast<int>(seed));
+  // A store left by an earlier engine on this thread must not leak into this peer.
+  SettingsStore::Close();
   if (!options_.settingsFile.empty()) SettingsStore::Open(options_.settingsFile);
   scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
   activeScene_ = scenes_.back().get();
@@ -59,7 +61,7 @@ Engine::~Engine() {
   tasks_.clear();
   objects_.clear();
   while (!systems_.empty()) systems_.pop_back();
-  if (!options_.settingsFile.empty()) SettingsStore::Close();
+  SettingsStore::Close();
   current = previous_;
 }
 

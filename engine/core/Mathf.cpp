@@ -1,7 +1,19 @@
 #include "engine/core/Mathf.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
+
+namespace {
+
+int SaturatedInt(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(d);
+}
+
+}  // namespace
 
 float Mathf::Min(std::initializer_list<float> values) {
   if (values.size() == 0) return 0.f;
@@ -41,6 +53,12 @@ float Mathf::Round(float f) {
   if (fraction > 0.5) return static_cast<float>(down + 1.0);
   return static_cast<float>(std::fmod(down, 2.0) == 0.0 ? down : down + 1.0);
 }
+
+int Mathf::FloorToInt(float f) { return SaturatedInt(std::floor(f)); }
+
+int Mathf::CeilToInt(float f) { return SaturatedInt(std::ceil(f)); }
+
+int Mathf::RoundToInt(float f) { return SaturatedInt(Round(f)); }
 
 float Mathf::Repeat(float t, float length) {
   return Clamp(t - std::floor(t / length) * length, 0.f, length);

@@ -49,9 +49,11 @@ struct Mathf {
   static float Ceil(float f) { return std::ceil(f); }
   // Half to even: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
   static float Round(float f);
-  static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
-  static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
-  static int RoundToInt(float f) { return static_cast<int>(Round(f)); }
+  // The integer conversions saturate at the int range, and NaN gives 0, so that bad input
+  // gives the same result on every processor.
+  static int FloorToInt(float f);
+  static int CeilToInt(float f);
+  static int RoundToInt(float f);
 
   static constexpr float Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);

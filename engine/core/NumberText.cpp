@@ -125,14 +125,17 @@ std::string NumberText::TwoDigits(int value) {
   return (value < 0 ? "-" : "") + (digits.size() < 2 ? "0" + digits : digits);
 }
 
+// Drops the surrounding white space and one leading sign; true for "-".
+static bool TakeSign(std::string_view& text) {
+  text = TrimSpace(text);
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '+' || negative)) text.remove_prefix(1);
+  return negative;
+}
+
 template <typename T>
 static std::optional<T> ParseInteger(std::string_view text) {
-  text = TrimSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   if (text.empty() || !std::all_of(text.begin(), text.end(), IsDigit)) return std::nullopt;
   uint64_t magnitude = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), magnitude);
@@ -198,12 +201,7 @@ static bool IsDecimalNumber(std::string_view text, bool& tiny) {
 
 template <typename T>
 static std::optional<T> ParseFloating(std::string_view text) {
-  text = TrimSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   bool tiny = false;
   if (!IsDecimalNumber(text, tiny)) return std::nullopt;
   T value{};

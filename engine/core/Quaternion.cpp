@@ -1,6 +1,7 @@
 #include "engine/core/Quaternion.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -165,3 +166,7 @@ Quaternion Quaternion::Normalize(Quaternion q) {
 }
 
 bool operator==(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 1.f - 1e-6f; }
+
+std::ostream& operator<<(std::ostream& os, Quaternion q) {
+  return os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
+}

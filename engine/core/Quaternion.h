@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include "engine/core/Vector3.h"
 
 // A rotation. Euler angles are degrees applied z, then x, then y about the world axes:
@@ -70,3 +71,6 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v) {
 // The same rotation within a small tolerance; q and -q are equal.
 bool operator==(Quaternion a, Quaternion b);
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+
+// For logs and test failure messages.
+std::ostream& operator<<(std::ostream& os, Quaternion q);

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <map>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -228,9 +230,10 @@ static bool WriteAtomically(const std::filesystem::path& file, std::string_view 
     return false;
   }
   const bool written = WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
-  const std::string failure = written ? "" : std::strerror(errno);
-  if (::close(descriptor) != 0 || !written) {
-    Warn("writing failed: " + (written ? std::string(std::strerror(errno)) : failure));
+  const int writeError = errno;
+  const bool closed = ::close(descriptor) == 0;
+  if (!written || !closed) {
+    Warn(std::string("writing failed: ") + std::strerror(written ? errno : writeError));
     std::filesystem::remove(temporary, error);
     return false;
   }
@@ -317,7 +320,13 @@ void SettingsStore::DeleteAll() {
 
 bool SettingsStore::Save() {
   if (!store.hasFile) return false;
-  if (!WriteAtomically(store.file, Encode())) return false;
+  const std::string text = Encode();
+  // A file that Open would refuse is not written; the one on disk stays.
+  if (text.size() > kMaxFileBytes) {
+    Warn("the store is larger than 16 MiB; not saved");
+    return false;
+  }
+  if (!WriteAtomically(store.file, text)) return false;
   store.dirty = false;
   return true;
 }

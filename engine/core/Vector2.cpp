@@ -1,5 +1,7 @@
 #include "engine/core/Vector2.h"
 
+#include <ostream>
+
 Vector2 Vector2::normalized() const {
   const float m = magnitude();
   return m > 1e-5f ? *this / m : zero;
@@ -55,3 +57,5 @@ Vector2 Vector2::SmoothDamp(Vector2 current, Vector2 target, Vector2& currentVel
   }
   return output;
 }
+
+std::ostream& operator<<(std::ostream& os, Vector2 v) { return os << "(" << v.x << ", " << v.y << ")"; }

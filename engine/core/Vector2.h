@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <iosfwd>
 
 #include "engine/core/Mathf.h"
 
@@ -37,7 +38,7 @@ struct Vector2 {
   // Positive when to lies counter-clockwise of from.
   static float SignedAngle(Vector2 from, Vector2 to);
   static Vector2 Reflect(Vector2 direction, Vector2 normal);
-  // from rotated 90 degrees counter-clockwise.
+  // v turned 90 degrees counter-clockwise.
   static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
   static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
   static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
@@ -63,3 +64,6 @@ constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
 // Equal within a small tolerance on the squared distance.
 constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
 constexpr bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
+
+// For logs and test failure messages.
+std::ostream& operator<<(std::ostream& os, Vector2 v);

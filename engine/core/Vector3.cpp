@@ -1,5 +1,7 @@
 #include "engine/core/Vector3.h"
 
+#include <ostream>
+
 Vector3 Vector3::normalized() const {
   const float m = magnitude();
   return m > 1e-5f ? *this / m : zero;
@@ -84,3 +86,7 @@ Vector3 Vector3::SlerpUnclamped(Vector3 a, Vector3 b, float t) {
 }
 
 Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+
+std::ostream& operator<<(std::ostream& os, Vector3 v) {
+  return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <iosfwd>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Vector2.h"
@@ -89,3 +90,6 @@ constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z 
 // Equal within a small tolerance on the squared distance.
 constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
 constexpr bool operator!=(Vector3 a, Vector3 b) { return !(a == b); }
+
+// For logs and test failure messages.
+std::ostream& operator<<(std::ostream& os, Vector3 v);

@@ -1,5 +1,7 @@
 #include "engine/core/Vector4.h"
 
+#include <ostream>
+
 Vector4 Vector4::normalized() const {
   const float m = magnitude();
   return m > 1e-5f ? *this / m : zero;
@@ -20,4 +22,8 @@ Vector4 Vector4::Project(Vector4 v, Vector4 onNormal) {
   const float sqr = onNormal.sqrMagnitude();
   if (sqr < Mathf::Epsilon) return zero;
   return onNormal * (Dot(v, onNormal) / sqr);
+}
+
+std::ostream& operator<<(std::ostream& os, Vector4 v) {
+  return os << "(" << v.x << ", " << v.y << ", " << v.z << ", " << v.w << ")";
 }

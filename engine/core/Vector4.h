@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <iosfwd>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Vector3.h"
@@ -57,3 +58,6 @@ constexpr Vector4 operator/(Vector4 a, float s) { return {a.x / s, a.y / s, a.z 
 // Equal within a small tolerance on the squared distance.
 constexpr bool operator==(Vector4 a, Vector4 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
 constexpr bool operator!=(Vector4 a, Vector4 b) { return !(a == b); }
+
+// For logs and test failure messages.
+std::ostream& operator<<(std::ostream& os, Vector4 v);

@@ -22,6 +22,8 @@ TEST(Application, EachPeerHasItsOwnProgramValues) {
   EXPECT_FALSE(Application::isMobilePlatform());
   EXPECT_FALSE(Application::quitRequested);
   EXPECT_EQ(Application::version, "2.0.1");
+  Application::platform = RuntimePlatform::Desktop;
+  Application::version = "1.0.0";
 }
 
 TEST(Application, OpeningAnAddressKeepsAndLogsIt) {

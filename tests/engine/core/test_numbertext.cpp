@@ -213,25 +213,30 @@ struct CommaNumpunct : std::numpunct<char> {
   std::string do_grouping() const override { return "\3"; }
 };
 
-TEST(NumberText, TextsDoNotFollowTheProcessLocale) {
-  const std::locale previousGlobal = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
-  const std::string previousC = std::setlocale(LC_ALL, nullptr);
-  bool haveCommaCLocale = false;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-    if (std::setlocale(LC_ALL, name)) {
-      haveCommaCLocale = true;
-      break;
-    }
-
+static void ExpectInvariantTexts() {
   EXPECT_EQ(NumberText::Fixed(1234.5, 2), "1234.50");
   EXPECT_EQ(NumberText::Rounded(-3.25, 1), "-3.2");
   EXPECT_EQ(NumberText::Shortest(0.5f), "0.5");
+  EXPECT_EQ(NumberText::Shortest(1.5e-7), "1.5E-07");
   EXPECT_EQ(NumberText::Grouped(1234567), "1,234,567");
   EXPECT_EQ(NumberText::ParseFloat("1.5"), 1.5f);
+  EXPECT_EQ(NumberText::ParseDouble("-2.5e3"), -2500.0);
   EXPECT_EQ(NumberText::ParseDouble("1,5"), std::nullopt);
   EXPECT_EQ(NumberText::ParseInt("1.000"), std::nullopt);
+}
 
-  std::setlocale(LC_ALL, previousC.c_str());
-  std::locale::global(previousGlobal);
-  if (!haveCommaCLocale) GTEST_SKIP() << "no decimal-comma C locale installed; only the C++ locale was changed";
+TEST(NumberText, TextsDoNotFollowTheGlobalCppLocale) {
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
+  ExpectInvariantTexts();
+  std::locale::global(previous);
+}
+
+TEST(NumberText, TextsDoNotFollowTheCLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  const char* chosen = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if ((chosen = std::setlocale(LC_ALL, name))) break;
+  if (!chosen) GTEST_SKIP() << "no C locale with a decimal comma is installed";
+  ExpectInvariantTexts();
+  std::setlocale(LC_ALL, previous.c_str());
 }

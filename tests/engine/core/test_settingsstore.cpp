@@ -168,7 +168,9 @@ TEST_F(SettingsStoreTest, ACutOffFileIsReadAsFarAsItsWholeRecords) {
     for (size_t k = 0; k < keys.size(); ++k) {
       const bool recordFits = wholeLines >= k + 2;  // the header, then one line a record
       EXPECT_EQ(SettingsStore::HasKey(keys[k]), recordFits) << "cut " << cut << " key " << k;
-      if (recordFits) EXPECT_EQ(SettingsStore::GetString(keys[k]), keys[k] + " value\\with escapes\r");
+      if (recordFits) {
+        EXPECT_EQ(SettingsStore::GetString(keys[k]), keys[k] + " value\\with escapes\r");
+      }
     }
     SettingsStore::Close();
     EXPECT_EQ(Read(file), part) << "reading alone must not rewrite the file";
@@ -225,4 +227,17 @@ TEST_F(SettingsStoreTest, EachPeerHasItsOwnStore) {
   SettingsStore::Close();
   ASSERT_TRUE(SettingsStore::Open(folder / "client.txt"));
   EXPECT_EQ(SettingsStore::GetString("PlayerName"), "client");
+}
+
+TEST_F(SettingsStoreTest, AStoreTooLargeToReadBackIsNotSavedOverTheOldFile) {
+  ASSERT_TRUE(SettingsStore::Open(file));
+  SettingsStore::SetInt("Level", 4);
+  ASSERT_TRUE(SettingsStore::Save());
+  SettingsStore::SetString("Huge", std::string(16u * 1024u * 1024u, 'x'));
+  EXPECT_FALSE(SettingsStore::Save());
+  EXPECT_EQ(warnings.size(), 1u);
+  SettingsStore::DeleteKey("Huge");
+  SettingsStore::Close();
+  ASSERT_TRUE(SettingsStore::Open(file));
+  EXPECT_EQ(SettingsStore::GetInt("Level"), 4);
 }

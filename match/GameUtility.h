@@ -1,0 +1,79 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "match/SharedTypes.h"
+
+class Camera;
+class RandomSource;
+class Transform;
+class PlayerControl;
+class VehicleControl;
+
+// Shared, stateless operations that every subsystem calls: the texts of the network
+// payloads, small text rules, stored-setting helpers, screen projection and placement.
+struct GameUtility {
+  static constexpr float INTERACT_FADEOUT_SPEED = 6.0f;
+  static constexpr float INTERACT_REACH_VEH = 6.0f;
+  static constexpr float INTERACT_REACH_WEAPON = 2.0f;
+  static constexpr float SOUND_DIST_CULL = 80.0f;
+  static constexpr float WEAPON_DROP_RADIUS = 100.0f;
+  static constexpr int VEHICLE_IDLE_TIME = 60;
+  static constexpr float VEHICLE_REPAIR_TIME = 6.0f;
+  static constexpr int VEHICLE_FIRE_DAMAGE = 2;
+  static constexpr int VEHICLE_EXPLOSION_DAMAGE = -8;
+  static constexpr float GIVE_UP_ENEMY_TIME = 10.0f;
+  static constexpr std::string_view PREFS_SCREEN_WIDTH = "SCREEN_WIDTH";
+  static constexpr std::string_view PREFS_SCREEN_HEIGHT = "SCREEN_HEIGHT";
+  static constexpr char VECTOR_SPLIT = ',';
+
+  // ---- text formats ----
+  // x, y and z joined by ", ", each with 0, 1 or 2 decimals for those precisions and 3 for any other.
+  static std::string GetVectorString(const Vector3& v, int precision);
+  static std::string GetVectorString(float x, float y, float z, int precision);
+  // The first three comma-separated fields; none when fewer or not numbers (NaN and infinities included).
+  static std::optional<Vector3> GetStringVector(std::string_view text);
+  static std::string GetColorRGBString(const Color& c, int precision);
+  // Opaque white for a text without a comma; alpha from a fourth field when present.
+  static std::optional<Color> GetStringColor(std::string_view text);
+  static std::string ColorTextHtml(std::string_view text, std::string_view colour);
+  // Removes "/", "|", "<", ">", "*" and control characters (line feeds included), then trims.
+  static std::string CleanString(std::string_view text);
+  static std::string UpperFirstChar(std::string_view text);
+  static std::string GetTheMessage(std::string_view playerName, std::string_view messageId);
+  static std::string GetWeaponNiceName(int model);
+  static bool IsWholeNumber(float value);
+
+  // ---- paths and stored settings ----
+  static std::string EditorMapsPath();
+  static GraphicsAmount GetGraphicsAmount();
+  static void SetResolutionPercent(int percentage);
+  static void SetErrorScreen(std::string_view title, std::string_view reason);
+  // The play-energy counter over "PLAY_CHARGE": 10 is stored on the first read; writes clamp to 0..100.
+  static int PlayChargeBolt();
+  static void SetPlayChargeBolt(int value);
+
+  // ---- screen and camera ----
+  // Where a HUD edge marker stands for a world point: bottom-left origin, z 0.
+  static Vector3 WorldToScreenPoint(const Vector3& worldPoint, const Camera* camera);
+  // Top-left origin, for the debug overlay.
+  static Vector3 WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint);
+  // The rules of both projections on an already projected point.
+  static Vector3 EdgeMarkerPoint(const Vector3& projected, int screenWidth, int screenHeight);
+  static Vector3 OverlayPoint(const Vector3& projected, int screenWidth, int screenHeight);
+  // 0 at the screen centre, 1 at a corner; 0 on a screen of size 0.
+  static float ScreenCornerMagnitude(float x, float y);
+  static Vector3 RelativeToCameraInput(const Vector3& input, const Vector3& cameraForward);
+
+  // ---- placement and search ----
+  // The step along a team base's right axis for a draw k in -5..5 and the base's x scale.
+  static float SpawnOffset(int k, float baseScaleX);
+  static Vector3 GetJitterVector(const Vector3& scale, RandomSource& random);
+  static Transform* GetClosestTransform(const Vector3& point, const std::vector<Transform*>& candidates);
+  static Color GetRandomCoolColor(RandomSource& random);
+};
