@@ -47,6 +47,8 @@ class Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // The template it was built from (Templates::Build); empty for objects made by Create.
+  std::string templateName;
 
   uint64_t instanceId() const { return id_; }
   Transform& transform() const { return *transform_; }

@@ -46,5 +46,6 @@ Object* Templates::Build(std::string_view name) {
   ++engine.wakeDeferral;
   Object* object = factory();
   --engine.wakeDeferral;
+  if (object) object->templateName = std::string(name);
   return object;
 }

@@ -1,0 +1,153 @@
+#include "world/MapFolder.h"
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "match/GameUtility.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t MAX_FOLDER_NAME_BYTES = 255;
+
+void Warn(const std::string& what) { Log::Warning("[MapFolder] " + what); }
+
+fs::path WithoutTrailingSeparator(fs::path path) {
+  return path.has_filename() || !path.has_parent_path() ? path : path.parent_path();
+}
+}  // namespace
+
+std::string_view MapFolder::FileName(File file) {
+  switch (file) {
+    case File::map:
+      return MAP_FILE;
+    case File::heightMap:
+      return HEIGHT_MAP_FILE;
+    case File::colorMap:
+      return COLOR_MAP_FILE;
+    case File::thumbnail:
+      return THUMBNAIL_FILE;
+  }
+  return MAP_FILE;
+}
+
+fs::path MapFolder::MapsFolder() { return fs::path(GameUtility::EditorMapsPath()); }
+
+bool MapFolder::IsSafeFolderName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.size() > MAX_FOLDER_NAME_BYTES) return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> MapFolder::PathOf(std::string_view name) {
+  if (!IsSafeFolderName(name)) return std::nullopt;
+  std::error_code error;
+  const fs::path maps = WithoutTrailingSeparator(fs::weakly_canonical(MapsFolder(), error));
+  if (error) return std::nullopt;
+  const fs::path folder = WithoutTrailingSeparator(fs::weakly_canonical(maps / fs::path(std::string(name)), error));
+  if (error || folder.parent_path() != maps) return std::nullopt;
+  return folder;
+}
+
+std::optional<MapFolder> MapFolder::Named(std::string_view name) {
+  auto path = PathOf(name);
+  if (!path) return std::nullopt;
+  return MapFolder(std::string(name), std::move(*path));
+}
+
+std::vector<MapFolder> MapFolder::List() {
+  std::vector<MapFolder> folders;
+  std::error_code error;
+  for (fs::directory_iterator it(MapsFolder(), error), end; !error && it != end; it.increment(error)) {
+    std::error_code typeError;
+    if (!it->is_directory(typeError)) continue;
+    if (auto folder = Named(it->path().filename().string())) folders.push_back(std::move(*folder));
+  }
+  return folders;
+}
+
+fs::path MapFolder::FilePath(File file) const { return path_ / fs::path(std::string(FileName(file))); }
+
+bool MapFolder::Exists() const {
+  std::error_code error;
+  return fs::is_directory(path_, error);
+}
+
+bool MapFolder::Has(File file) const {
+  std::error_code error;
+  return fs::is_regular_file(FilePath(file), error);
+}
+
+std::optional<std::vector<uint8_t>> MapFolder::Read(File file) const {
+  const fs::path path = FilePath(file);
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) return std::nullopt;
+  const auto size = fs::file_size(path, error);
+  if (error) {
+    Warn("cannot read " + path.string() + ": " + error.message());
+    return std::nullopt;
+  }
+  if (size > MAX_FILE_BYTES) {
+    Warn("refused " + path.string() + ": " + std::to_string(size) + " bytes is more than a map file holds");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    Warn("cannot read " + path.string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> MapFolder::ReadMapText() const {
+  const auto bytes = Read(File::map);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+bool MapFolder::Write(File file, std::span<const uint8_t> bytes) const {
+  const fs::path path = FilePath(file);
+  std::error_code error;
+  fs::create_directories(path_, error);
+  if (error) {
+    Warn("cannot create " + path_.string() + ": " + error.message());
+    return false;
+  }
+  fs::path temporary = path;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temporary, error);
+      Warn("cannot write " + path.string());
+      return false;
+    }
+  }
+  fs::rename(temporary, path, error);
+  if (error) {
+    Warn("cannot replace " + path.string() + ": " + error.message());
+    fs::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+bool MapFolder::WriteMapText(std::string_view text) const {
+  return Write(File::map, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool MapFolder::Remove() const {
+  std::error_code error;
+  fs::remove_all(path_, error);
+  if (error) {
+    Warn("cannot delete " + path_.string() + ": " + error.message());
+    return false;
+  }
+  return true;
+}

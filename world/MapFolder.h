@@ -1,0 +1,64 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One map: a folder of the editor maps folder named after the map, holding the object list
+// and three pictures. Its name may come from outside (a download, the "MatchMap" setting,
+// a host's message), so a MapFolder exists only for a name that stays inside the maps
+// folder, and every file operation goes through it.
+class MapFolder {
+ public:
+  enum class File { map, heightMap, colorMap, thumbnail };
+
+  static constexpr std::string_view MAP_FILE = "Map.txt";
+  static constexpr std::string_view HEIGHT_MAP_FILE = "HeightMap.jpg";
+  static constexpr std::string_view COLOR_MAP_FILE = "ColorMap.jpg";
+  static constexpr std::string_view THUMBNAIL_FILE = "Thumbnail.jpg";
+  static constexpr int PICTURE_QUALITY = 100;
+  static constexpr int THUMBNAIL_QUALITY = 75;
+  static constexpr int THUMBNAIL_WIDTH = 300;
+  static constexpr int THUMBNAIL_HEIGHT = 200;
+  // Far above any map the game writes; a bigger file is refused before it is read.
+  static constexpr size_t MAX_FILE_BYTES = 32u << 20;
+
+  static std::string_view FileName(File file);
+  // GameUtility::EditorMapsPath, which ends with "/".
+  static std::filesystem::path MapsFolder();
+
+  // One plain folder name: not empty, not "." or "..", no "/" or "\", no control
+  // character (NUL included), at most 255 bytes.
+  static bool IsSafeFolderName(std::string_view name);
+  // The folder of that name, when the name is safe and its canonical path is a folder
+  // directly inside the canonical maps folder (so no link leads out of it).
+  static std::optional<std::filesystem::path> PathOf(std::string_view name);
+  static std::optional<MapFolder> Named(std::string_view name);
+  // The map folders in the order the file system lists them; unsafe names are left out.
+  static std::vector<MapFolder> List();
+
+  const std::string& name() const { return name_; }
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path FilePath(File file) const;
+  bool Exists() const;
+  bool Has(File file) const;
+
+  // None, silently, for a missing file; a file that cannot be read or is too big is logged.
+  std::optional<std::vector<uint8_t>> Read(File file) const;
+  std::optional<std::string> ReadMapText() const;
+  // Creates the folder when missing and replaces the file whole (temporary file and rename),
+  // so a reader never sees half a file. False, logged, when it cannot.
+  bool Write(File file, std::span<const uint8_t> bytes) const;
+  bool WriteMapText(std::string_view text) const;
+  // Deletes the folder with everything in it; a folder that is already gone is no failure.
+  bool Remove() const;
+
+ private:
+  MapFolder(std::string name, std::filesystem::path path) : name_(std::move(name)), path_(std::move(path)) {}
+  std::string name_;
+  std::filesystem::path path_;
+};
