@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/image/Texture2D.h"
+
+enum class RenderTextureFormat { ARGB32 };
+
+// A target that a camera draws into. The model holds its size, depth buffer bits and a pixel
+// store that a drawing backend fills after rendering; without one the store stays as it
+// was made (transparent black), so reading it back works on every peer.
+class RenderTexture {
+ public:
+  // The target that Texture2D::ReadPixels reads; cleared when that target is destroyed.
+  static inline thread_local RenderTexture* active = nullptr;
+
+  RenderTexture(int width, int height, int depth, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
+
+  int width() const { return pixels_.width(); }
+  int height() const { return pixels_.height(); }
+  int depth() const { return depth_; }
+  RenderTextureFormat format() const { return format_; }
+
+  Texture2D& pixels() { return pixels_; }
+  const Texture2D& pixels() const { return pixels_; }
+
+ private:
+  Texture2D pixels_;
+  int depth_ = 0;
+  RenderTextureFormat format_ = RenderTextureFormat::ARGB32;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A plain http address split for a request: "http://host[:port][/path][?query][#fragment]".
+// The host is a name or an IPv4 address; the fragment is dropped.
+struct WebUrl {
+  std::string host;
+  int port = 80;
+  // Path and query as sent on the request line, "/" when the address has neither.
+  std::string target;
+
+  // Refuses other schemes, user names, IPv6 literals, ports outside 1..65535 and control
+  // characters anywhere.
+  static std::optional<WebUrl> Parse(std::string_view url);
+};
