@@ -72,6 +72,12 @@ bool LocalHttpService::WaitForRelease(const std::string& path) {
          !stopping_;
 }
 
+void LocalHttpService::Respond(std::string method, std::string path,
+                               std::function<Reply(const Request&)> responder) {
+  std::lock_guard lock(mutex_);
+  responders_[{std::move(method), std::move(path)}] = std::move(responder);
+}
+
 void LocalHttpService::Serve(const std::string& method, const httplib::Request& req, httplib::Response& res) {
   Request received;
   received.method = method;
@@ -85,13 +91,19 @@ void LocalHttpService::Serve(const std::string& method, const httplib::Request& 
 
   std::optional<Reply> reply;
   bool silent = false;
+  std::function<Reply(const Request&)> responder;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto r = responders_.find({method, req.path}); r != responders_.end()) responder = r->second;
+  }
+  if (responder) reply = responder(received);
   {
     std::lock_guard lock(mutex_);
     received_.push_back(std::move(received));
     silent = silent_.count(req.path) > 0;
     auto found = scripts_.find({method, req.path});
     if (found == scripts_.end() && method == "HEAD") found = scripts_.find({"GET", req.path});
-    if (found != scripts_.end()) reply = found->second;
+    if (!reply && found != scripts_.end()) reply = found->second;
   }
   changed_.notify_all();
 

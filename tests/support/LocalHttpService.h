@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -57,6 +58,9 @@ class LocalHttpService {
 
   // Method is "GET", "POST" or "HEAD" (a HEAD is answered from the GET script when it has none).
   void Script(std::string method, std::string path, Reply reply);
+  // Answers each request for the path with what `responder` makes of it (a service whose
+  // reply depends on the form sent); it runs on the service's thread.
+  void Respond(std::string method, std::string path, std::function<Reply(const Request&)> responder);
   // Requests for the path are recorded but not answered: the connection is held until the
   // path is released or the service ends (a minute at most).
   void NeverReply(std::string path);
@@ -78,6 +82,7 @@ class LocalHttpService {
   mutable std::condition_variable changed_;
   bool stopping_ = false;
   std::map<std::pair<std::string, std::string>, Reply> scripts_;
+  std::map<std::pair<std::string, std::string>, std::function<Reply(const Request&)>> responders_;
   std::set<std::string> silent_;
   std::set<std::string> released_;
   std::vector<Request> received_;
