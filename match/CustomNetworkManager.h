@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Templates.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/net/NetworkMessage.h"
+
+// Sent once by each client when it has connected; the host then makes its player object.
+struct CustomCharacterMessage {
+  static constexpr uint16_t messageId = firstGameMessageId;
+  static constexpr std::string_view messageName = "CustomCharacterMessage";
+  int32_t chosenClass = 0;
+  void Serialize(NetworkWriter& writer) const { writer.WriteInt32(chosenClass); }
+  void Deserialize(NetworkReader& reader) { chosenClass = reader.ReadInt32(); }
+};
+
+// The game's session manager: makes the player object of every connection (the host's own
+// client included) far above the map and logs the session's events.
+class CustomNetworkManager : public NetworkManager {
+ public:
+  static constexpr float PLAYER_SPAWN_HEIGHT = 10000.f;
+
+  // The pop-up message template, shown under "Canvas_Control".
+  Prefab screenMessage;
+  // Sent in the character message; the host does not read it.
+  int32_t chosenCharacter = 0;
+  // The name of this device's player: "Username" cut to 12 characters, "Player" without one.
+  std::string playerName = "Player";
+
+  static CustomNetworkManager* Instance() { return dynamic_cast<CustomNetworkManager*>(singleton); }
+
+  // Shows a pop-up message to the local user; nothing without a "Canvas_Control" object.
+  void ScreenMessage(std::string_view text);
+
+  void Awake() override;
+  void Start() override;
+  void OnStartServer() override;
+  void OnStopServer() override;
+  void OnServerConnect(NetworkConnection& connection) override;
+  void OnServerDisconnect(NetworkConnection& connection) override;
+  void OnServerError(NetworkConnection* connection, const std::string& error) override;
+  void OnServerTransportException(NetworkConnection* connection, const std::string& what) override;
+  void OnServerSceneChanged(const std::string& sceneName) override;
+  void OnClientConnect() override;
+  void OnClientDisconnect() override;
+  void OnClientError(const std::string& error) override;
+  void OnClientTransportException(const std::string& what) override;
+  void OnClientSceneChanged() override;
+
+ private:
+  void OnCreateCharacter(NetworkConnection& connection, const CustomCharacterMessage& message);
+};

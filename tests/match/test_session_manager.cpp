@@ -1,0 +1,158 @@
+// The game's session layer with a host and two clients over ENet on 127.0.0.1: every
+// connection gets one registered player object, and LAN discovery answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "content/PlayerTemplate.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "match/CustomNetworkDiscovery.h"
+#include "match/CustomNetworkManager.h"
+#include "match/PlayersManager.h"
+#include "soldier/PlayerControl.h"
+#include "tests/support/NetFixtures.h"
+#include "tests/support/Peer.h"
+
+namespace {
+void RegisterSessionContent() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterPlayerTemplate();
+    SceneManager::RegisterScene(0, "SessionMenu", [](Scene&) {});
+    SceneManager::RegisterScene(1, "SessionMatch", [](Scene&) { Object::Create("Ground"); });
+  });
+}
+
+struct GameSession {
+  NetTestLink link{true};
+  Peer host{"host"};
+  Peer client1{"client1"};
+  Peer client2{"client2"};
+  uint16_t port = 0;
+
+  GameSession() { RegisterSessionContent(); }
+
+  static CustomNetworkManager* Configure(const NetTestLink& link, const std::string& name, uint16_t port) {
+    auto* manager = AddSessionObject<CustomNetworkManager>(link, name, port);
+    manager->onlineScene = "SessionMatch";
+    manager->playerPrefab = Prefab{"Player"};
+    manager->maxConnections = 8;
+    return manager;
+  }
+
+  void Start() {
+    port = host.Run([&] {
+      Configure(link, "host", 0)->StartHost();
+      return SessionPort();
+    });
+    for (Peer* client : {&client1, &client2})
+      client->Run([&] { Configure(link, client->name(), port)->StartClient(); });
+    const bool joined = StepUntil({&host, &client1, &client2}, [&] {
+      auto three = [] { return PlayersManager::players.Values().size() == 3; };
+      return host.Run(three) && client1.Run(three) && client2.Run(three);
+    });
+    ASSERT_TRUE(joined) << "every peer registers three player objects";
+  }
+};
+
+std::vector<std::string> RegisteredKeys() {
+  std::vector<std::string> keys;
+  for (const auto& [key, player] : PlayersManager::players.Entries()) {
+    EXPECT_EQ(player->gameObject().name, key);
+    EXPECT_EQ(player->_playerID, key);
+    keys.push_back(key);
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+TEST(GameSession, EveryPeerRegistersEveryPlayerObjectUnderItsKey) {
+  GameSession session;
+  session.Start();
+  const std::vector<std::string> keys = session.host.Run(RegisteredKeys);
+  EXPECT_EQ(session.client1.Run(RegisteredKeys), keys);
+  EXPECT_EQ(session.client2.Run(RegisteredKeys), keys);
+  const uint32_t hostPlayer = session.host.Run([] { return PlayerControl::Local->netId(); });
+  EXPECT_TRUE(std::count(keys.begin(), keys.end(), PlayersManager::KeyOf(hostPlayer))) << "the host's own player";
+  session.host.Run([] {
+    for (PlayerControl* player : PlayersManager::players.Values())
+      EXPECT_EQ(player->transform().position().y, CustomNetworkManager::PLAYER_SPAWN_HEIGHT);
+    EXPECT_EQ(PlayersManager::GetPlayerById(0), nullptr);
+  });
+  for (Peer* client : {&session.client1, &session.client2})
+    client->Run([&] {
+      EXPECT_NE(PlayerControl::Local, nullptr);
+      EXPECT_TRUE(PlayerControl::Local->isLocalPlayer());
+      for (PlayerControl* player : PlayersManager::players.Values())
+        if (player != PlayerControl::Local) EXPECT_EQ(player->gameObject().tag, "RemotePlayer");
+    });
+
+  // The session manager's lines, each on its own side.
+  for (const char* line : {"[NetworkManager] Started..", "[NetworkManager] Server Started.",
+                           "[NetworkManager] Player Connected: 127.0.0.1",
+                           "[NetworkManager] Server scene changed: SessionMatch"})
+    EXPECT_TRUE(session.host.Logged(line)) << line;
+  EXPECT_FALSE(session.client1.Logged("[NetworkManager] Server Started."));
+  for (const char* line : {"[NetworkManager] Client Connected.", "[NetworkManager] Client scene changed."})
+    EXPECT_TRUE(session.client1.Logged(line)) << line;
+
+  session.client2.Run([] { NetworkManager::singleton->StopClient(); });
+  EXPECT_TRUE(StepUntil({&session.host, &session.client1, &session.client2}, [&] {
+    return session.host.Run([] { return PlayersManager::players.Values().size() == 2; }) &&
+           session.client1.Run([] { return PlayersManager::players.Values().size() == 2; });
+  }));
+  EXPECT_TRUE(session.host.Logged("[NetworkManager] Server disconnected: 127.0.0.1"));
+  EXPECT_TRUE(session.client2.Logged("[NetworkManager] Client disconnected. "));
+}
+
+TEST(GameSession, ASecondCharacterMessageMakesNoSecondPlayer) {
+  GameSession session;
+  session.Start();
+  session.client1.Run([] { NetworkClient::Send(CustomCharacterMessage{}); });
+  StepAll({&session.host, &session.client1, &session.client2}, 30);
+  EXPECT_EQ(session.host.Run([] { return PlayersManager::players.Values().size(); }), 3u);
+  EXPECT_TRUE(session.host.Logged("asked for a second player object; ignored."));
+}
+
+TEST(GameSession, TheLanAnswerCarriesPortNameVersionAndPlayerCount) {
+  GameSession session;
+  session.Start();
+  const uint16_t discoveryPort = session.host.Run([] {
+    auto* discovery = NetworkManager::singleton->gameObject().AddComponent<CustomNetworkDiscovery>();
+    discovery->serverBroadcastListenPort = 0;
+    discovery->serverName = [] { return std::string("DURAREZE - CONQUEST"); };
+    EXPECT_TRUE(discovery->AdvertiseServer());
+    return discovery->serverBroadcastListenPort;
+  });
+  struct Heard {
+    DiscoveryResponse response;
+    std::string address;
+    bool any = false;
+  };
+  auto heard = std::make_shared<Heard>();
+  session.client1.Run([&] {
+    auto* discovery = Object::Create("Lan")->AddComponent<CustomNetworkDiscovery>();
+    discovery->broadcastAddress = "127.0.0.1";
+    discovery->serverBroadcastListenPort = discoveryPort;
+    discovery->onDiscoveredServer = [heard](const DiscoveryResponse& response, const std::string& address) {
+      heard->response = response;
+      heard->address = address;
+      heard->any = true;
+    };
+    EXPECT_TRUE(discovery->StartDiscovery());
+  });
+  ASSERT_TRUE(StepUntil({&session.host, &session.client1}, [&] { return session.client1.Run([&] { return heard->any; }); }));
+  EXPECT_EQ(heard->response.matchPort, session.port);
+  EXPECT_EQ(heard->response.mapName, "DURAREZE - CONQUEST");
+  EXPECT_EQ(heard->response.version, "1.0.0");
+  EXPECT_EQ(heard->response.curPlayers, 3);
+  EXPECT_EQ(heard->response.maxPlayers, 8);
+  EXPECT_EQ(heard->address, "127.0.0.1");
+}
+}  // namespace
