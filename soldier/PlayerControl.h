@@ -22,6 +22,15 @@ class PlayerControl : public NetworkBehaviour {
   int deathCount = 0;
   bool doneLoadingMap = false;
 
+  // Every copy logs the warning; the owner's device keeps both texts for the menu's panel.
+  void RpcErrorPanel(const std::string& _title, const std::string& _reason);
+  // On the host: disconnects the connection that owns this player object. Kicks schedule
+  // it by name after the error panel went out.
+  void KickMePlz();
+  // The error panel, then the disconnect `delay` seconds later; host only.
+  void KickWithPanel(const std::string& title, const std::string& reason, float delay);
+  const CallTable& networkCalls() const override;
+
   // This copy runs on the host; set at set-up.
   bool imServer() const { return imServer_; }
   // Runs once per copy.

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 
-#include "content/PlayerTemplate.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkClient.h"
@@ -16,51 +14,9 @@
 #include "match/CustomNetworkManager.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
-#include "tests/support/NetFixtures.h"
-#include "tests/support/Peer.h"
+#include "tests/match/GameSessionFixture.h"
 
 namespace {
-void RegisterSessionContent() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    RegisterPlayerTemplate();
-    SceneManager::RegisterScene(0, "SessionMenu", [](Scene&) {});
-    SceneManager::RegisterScene(1, "SessionMatch", [](Scene&) { Object::Create("Ground"); });
-  });
-}
-
-struct GameSession {
-  NetTestLink link{true};
-  Peer host{"host"};
-  Peer client1{"client1"};
-  Peer client2{"client2"};
-  uint16_t port = 0;
-
-  GameSession() { RegisterSessionContent(); }
-
-  static CustomNetworkManager* Configure(const NetTestLink& link, const std::string& name, uint16_t port) {
-    auto* manager = AddSessionObject<CustomNetworkManager>(link, name, port);
-    manager->onlineScene = "SessionMatch";
-    manager->playerPrefab = Prefab{"Player"};
-    manager->maxConnections = 8;
-    return manager;
-  }
-
-  void Start() {
-    port = host.Run([&] {
-      Configure(link, "host", 0)->StartHost();
-      return SessionPort();
-    });
-    for (Peer* client : {&client1, &client2})
-      client->Run([&] { Configure(link, client->name(), port)->StartClient(); });
-    const bool joined = StepUntil({&host, &client1, &client2}, [&] {
-      auto three = [] { return PlayersManager::players.Values().size() == 3; };
-      return host.Run(three) && client1.Run(three) && client2.Run(three);
-    });
-    ASSERT_TRUE(joined) << "every peer registers three player objects";
-  }
-};
-
 std::vector<std::string> RegisteredKeys() {
   std::vector<std::string> keys;
   for (const auto& [key, player] : PlayersManager::players.Entries()) {

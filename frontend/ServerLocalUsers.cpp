@@ -1,0 +1,63 @@
+#include "frontend/ServerLocalUsers.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkServer.h"
+#include "match/PlayersManager.h"
+#include "soldier/PlayerControl.h"
+
+void ServerLocalUsers::Awake() {
+  Instance = this;
+  serverUsers.clear();
+}
+
+void ServerLocalUsers::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+UserState ServerLocalUsers::GetUserState(std::string_view address, std::string_view deviceID) const {
+  return user_table::StandingOf(serverUsers, address, deviceID);
+}
+
+namespace {
+Routine AddNextFrame(ServerLocalUsers& table, ServerUser user) {
+  if (const ServerUser* existing = user_table::FindDuplicate(table.serverUsers, user)) {
+    Log::Info("[ServerUser] " + existing->nick + " already exists as " + EnumName(user.matter));
+    co_return;
+  }
+  co_await NextFrame();
+  table.serverUsers.push_back(std::move(user));
+}
+}  // namespace
+
+void ServerLocalUsers::CreateAddUser(std::string nick, std::string address, std::string deviceID, UserState state,
+                                     std::string reason, std::chrono::system_clock::time_point time) {
+  ServerLocalUsers* table = Instance;
+  if (!table) return;
+  ServerUser user{std::move(nick), std::move(address), std::move(deviceID), state, std::move(reason), time};
+  table->StartRoutine(AddNextFrame(*table, std::move(user)));
+}
+
+void ServerLocalUsers::Update() {
+  updateTimer -= Time::deltaTime;
+  if (updateTimer >= 0.f) return;
+  updateTimer = 1.f;
+  if (isServer()) Sweep();
+}
+
+void ServerLocalUsers::Sweep() {
+  for (const ServerUser& entry : serverUsers) {
+    if (entry.matter != UserState::kicked && entry.matter != UserState::banned) continue;
+    for (PlayerControl* player : PlayersManager::players.Values()) {
+      if (player == PlayerControl::Local) continue;
+      NetworkConnection* connection = player->connectionToClient();
+      const bool sameAddress = connection && !entry.ip.empty() && connection->address == entry.ip;
+      if (!sameAddress && !user_table::DeviceMatches(entry.deviceID, player->deviceID)) continue;
+      const std::string standing = EnumName(entry.matter);
+      Log::Info("[ServerUser] " + player->_playerID + " was in " + standing + " list for: " + entry.description);
+      player->KickWithPanel("You've been " + standing + "!", "Reason: " + entry.description, 0.5f);
+      break;
+    }
+  }
+}

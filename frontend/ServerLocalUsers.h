@@ -1,0 +1,33 @@
+#pragma once
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/net/NetworkBehaviour.h"
+#include "frontend/ServerUser.h"
+
+// The host's user table of the match scene: admins, kicked and banned players, matched by
+// connection address or device id. It lives in memory and starts empty with every match;
+// once a second the host throws out kicked and banned players again.
+class ServerLocalUsers : public NetworkBehaviour {
+ public:
+  static inline thread_local ServerLocalUsers* Instance = nullptr;
+
+  // Only a value above 0 can match a typed code. Never logged.
+  int secretAdminCode = 0;
+  std::vector<ServerUser> serverUsers;
+  float updateTimer = 0.f;
+
+  UserState GetUserState(std::string_view address, std::string_view deviceID) const;
+  // Adds the entry one frame later unless one with the same standing already matches it.
+  static void CreateAddUser(std::string nick, std::string address, std::string deviceID, UserState state,
+                            std::string reason, std::chrono::system_clock::time_point time);
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Sweep();
+};

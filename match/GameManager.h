@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "match/MatchState.h"
+#include "match/SharedTypes.h"
+
+class Camera;
+class Object;
+class ServerListEntry;
+
+// The match controller: one networked component per match scene on the host and every
+// client. The host decides every setting; clients copy them from the match data text sent
+// while they join and follow the host's clocks and scores through the score update text.
+// The match state's fields (matchType, MAX_TIME, waitTimer, blueScore...) are its own.
+class GameManager : public NetworkBehaviour, public MatchState {
+ public:
+  static inline thread_local GameManager* Instance = nullptr;
+
+  // The map the host read from its editor maps folder, sent to joiners as it was read.
+  struct CustomMap {
+    std::string name;
+    std::string mapText;
+    std::vector<uint8_t> heightMap;
+    std::vector<uint8_t> colorMap;
+  };
+
+  // Timers of the match loop.
+  float restartTimer = 0.f;
+  float returnCombatTimer = 0.f;
+  float voteKickTimer = 0.f;
+
+  int overallScore = 0;
+  bool showResult = false;
+
+  Color blueColor{0, 0, 1, 1};
+  Color redColor{1, 0, 0, 1};
+  Color defaultBlueColor{0.2f, 0.3f, 1, 1};
+  Color defaultRedColor{1, 0.2f, 0.2f, 1};
+
+  // The explosion record replayed by joiners: one "type:position" line per explosion.
+  std::string terrainExplosionsRecord;
+  // The web server list service, where the dedicated server registers.
+  std::string serverLink = "http://127.0.0.1:8080/serverlist";
+
+  Ref<Camera> sceneCamera;
+  Ref<Camera> activeCamera;
+  Ref<Object> pauseMenuObject;
+
+  // The capture flags' fills as the match texts carry them, in the map's flag order; the
+  // world's flags read and write them.
+  std::vector<FlagState> flags;
+
+  // The map loader's custom map name ("MatchMap") and, on the host, what was read of it.
+  std::string customMapName;
+  std::optional<CustomMap> customMap;
+
+  const std::string& WeatherOverride() const { return _weatherOverride; }
+  // Stores the preset as a weather pair and applies its conditions.
+  void SetWeatherOverride(std::string_view preset);
+  // The conditions the override forces, for the ambience to apply.
+  std::optional<WeatherCondition> forcedWeather;
+  std::optional<TerrainCondition> forcedGround;
+
+  std::string GetMatchData() const;
+  std::string GetMapName() const;
+  // Sends the score update text (after the conquest point) to every copy; host only.
+  void UpdateScores();
+  void TogglePauseMenu();
+  bool IsGamePaused() const;
+  void DisconnectPlayer();
+  int32_t sharedSvId() const;
+
+  // Remote calls: host to every copy.
+  void RpcSyncMatch(const std::string& text);
+  void RpcUpdateScore(const std::string& text);
+  void RpcVoteKick(uint32_t target, uint32_t initiator);
+  const CallTable& networkCalls() const override;
+
+  GameManager();
+  ~GameManager() override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void SetupGame();
+  void ReadCustomMap();
+  void StartAdvertising();
+  void StartServerList();
+  std::string _weatherOverride = "none";
+  uint32_t voteKickTarget_ = 0;
+  uint32_t voteKickInitiator_ = 0;
+  std::unique_ptr<ServerListEntry> serverList_;
+};

@@ -1,0 +1,90 @@
+// The match settings, the match data text and the score update text.
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/net/NetworkManager.h"
+#include "match/GameManager.h"
+#include "match/LoadingUI.h"
+#include "match/MatchData.h"
+#include "match/MatchSettings.h"
+#include "match/ScoreUpdate.h"
+#include "match/ServerName.h"
+#include "match/WeatherOverride.h"
+#include "frontend/ServerLocalUsers.h"
+#include "world/MapFolder.h"
+
+const CallTable& GameManager::networkCalls() const {
+  static const auto calls = NetworkCalls<GameManager>()
+                                .ClientRpc(1, "RpcSyncMatch", &GameManager::RpcSyncMatch)
+                                .ClientRpc(2, "RpcUpdateScore", &GameManager::RpcUpdateScore)
+                                .ClientRpc(3, "RpcVoteKick", &GameManager::RpcVoteKick);
+  return calls;
+}
+
+void GameManager::SetupGame() {
+  if (isServer()) {
+    const MatchSettings settings = MatchSettings::Read(*this, Application::isDedicatedServer());
+    currentTime = static_cast<float>(MAX_TIME) * 60.f;
+    SetWeatherOverride(settings.weatherOverride);
+    customMapName = settings.customMapName;
+    if (settings.adminCode && ServerLocalUsers::Instance) ServerLocalUsers::Instance->secretAdminCode = *settings.adminCode;
+    ReadCustomMap();
+  }
+  setupMatch = true;
+}
+
+void GameManager::ReadCustomMap() {
+  customMap.reset();
+  if (customMapName.empty()) return;
+  const std::optional<MapFolder> folder = MapFolder::Named(customMapName);
+  if (!folder) {
+    Log::Warning("[GameManager] the match map name " + customMapName + " is not a map folder name; no map is read");
+    return;
+  }
+  const std::optional<std::string> text = folder->ReadMapText();
+  if (!text) return;
+  CustomMap map;
+  map.name = customMapName;
+  map.mapText = *text;
+  map.heightMap = folder->Read(MapFolder::File::heightMap).value_or(std::vector<uint8_t>{});
+  map.colorMap = folder->Read(MapFolder::File::colorMap).value_or(std::vector<uint8_t>{});
+  customMap = std::move(map);
+}
+
+void GameManager::SetWeatherOverride(std::string_view preset) {
+  _weatherOverride = WeatherOverride::StoredPair(preset, Random::Source());
+  const WeatherOverride::Conditions conditions = WeatherOverride::Read(_weatherOverride);
+  if (conditions.weather) forcedWeather = conditions.weather;
+  if (conditions.ground) forcedGround = conditions.ground;
+}
+
+std::string GameManager::GetMatchData() const { return MatchData::Write(*this, flags); }
+
+std::string GameManager::GetMapName() const {
+  const NetworkManager* manager = NetworkManager::singleton;
+  return ServerName::GetMapName(manager ? manager->networkSceneName() : std::string(), customMapName, *this);
+}
+
+void GameManager::RpcSyncMatch(const std::string& text) {
+  if (MatchData::Apply(text, *this, flags) != MatchData::Applied::whole) return;
+  Log::Info("[GameManager] updated match data >> type: " + EnumName(matchType) + " time: " + std::to_string(MAX_TIME) +
+            "MINS  score: " + std::to_string(MAX_SCORE) + " veh: " + std::to_string(MAX_VEHICLE) +
+            " dmgFac: " + std::to_string(DAMAGE_FACTOR));
+  if (LoadingUI::Instance) LoadingUI::Instance->Loading("Getting players info..", 0, 1);
+}
+
+void GameManager::UpdateScores() {
+  if (!isServer()) return;
+  ScoreUpdate::AddConquestPoint(*this, flags);
+  SendRpc(&GameManager::RpcUpdateScore, ScoreUpdate::Write(*this, flags));
+}
+
+void GameManager::RpcUpdateScore(const std::string& text) {
+  ScoreUpdate::Apply(text, *this, flags, isServer());
+}
+
+void GameManager::RpcVoteKick(uint32_t target, uint32_t initiator) {
+  voteKickTarget_ = target;
+  voteKickInitiator_ = initiator;
+}
