@@ -12,7 +12,12 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "frontend/GameSettings.h"
+#include "match/PlayersManager.h"
+#include "soldier/PlayerControl.h"
+#include "world/MapManager.h"
 
 namespace {
 int DecimalsFor(int precision) { return precision >= 0 && precision <= 2 ? precision : 3; }
@@ -183,6 +188,46 @@ float GameUtility::SpawnOffset(int k, float baseScaleX) {
   const float widthFactor = Mathf::Round(baseScaleX / 10.f);
   const float step = Mathf::Round(static_cast<float>(k) * 2.f * widthFactor / 10.f);
   return 10.f * step;
+}
+
+Vector3 GameUtility::GetSpawnPointPos(int side, RandomSource& random) {
+  const MapManager* map = MapManager::Instance;
+  const Transform* base = nullptr;
+  if (map && side >= 0 && side < static_cast<int>(map->spawnPoints.size())) base = map->spawnPoints[side].get();
+  if (!base) {
+    Log::Warning("[GameUtility] no team base " + std::to_string(side) + "; spawning at the origin");
+    return Vector3::zero;
+  }
+  return SpawnSpotOn(*base, random);
+}
+
+Vector3 GameUtility::SpawnSpotOn(const Transform& base, RandomSource& random) {
+  const int k = random.RangeInclusive(-5, 5);
+  const Vector3 candidate = base.position() + base.right() * SpawnOffset(k, base.localScale().x);
+  RaycastHit hit;
+  if (Physics::Raycast(candidate, Vector3::down, hit)) return hit.point + Vector3::up * 0.1f;
+  return candidate;
+}
+
+Vector3 GameUtility::GetSafeSpot(const Vector3& origin, float radius, RandomSource& random) {
+  const Vector3 reach(radius, 0.f, radius);
+  RaycastHit hit;
+  if (Physics::Raycast(origin + GetJitterVector(reach, random), Vector3::down, hit, 2.f * radius))
+    return hit.point + Vector3::up * 0.5f;
+  return origin + GetJitterVector(reach, random);
+}
+
+PlayerControl* GameUtility::GetClosestPlayer(const Vector3& point) {
+  PlayerControl* best = nullptr;
+  float bestDistance = 0.f;
+  for (PlayerControl* player : PlayersManager::players.Values()) {
+    const float distance = (player->transform().position() - point).sqrMagnitude();
+    if (!best || distance < bestDistance) {
+      best = player;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 Vector3 GameUtility::GetJitterVector(const Vector3& scale, RandomSource& random) {

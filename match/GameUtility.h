@@ -71,8 +71,15 @@ struct GameUtility {
   static Vector3 RelativeToCameraInput(const Vector3& input, const Vector3& cameraForward);
 
   // ---- placement and search ----
+  // A random spot on team base `side` (0 the GER base, 1 the UK base), dropped onto what lies
+  // below it; the origin, with a warning, for a side the map does not have.
+  static Vector3 GetSpawnPointPos(int side, RandomSource& random);
+  static Vector3 SpawnSpotOn(const Transform& base, RandomSource& random);
   // The step along a team base's right axis for a draw k in -5..5 and the base's x scale.
   static float SpawnOffset(int k, float baseScaleX);
+  // A random spot on the ground within `radius` of the origin.
+  static Vector3 GetSafeSpot(const Vector3& origin, float radius, RandomSource& random);
+  static PlayerControl* GetClosestPlayer(const Vector3& point);
   static Vector3 GetJitterVector(const Vector3& scale, RandomSource& random);
   static Transform* GetClosestTransform(const Vector3& point, const std::vector<Transform*>& candidates);
   static Color GetRandomCoolColor(RandomSource& random);
