@@ -1,0 +1,546 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBakeJob.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/ShapeMath.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/physics/WorldPose.h"
+
+namespace {
+// Bullet asks these through process-wide hooks; the world being stepped on this thread
+// answers them.
+thread_local const PhysicsWorld* steppingWorld = nullptr;
+
+const Collider* ShapeCollider(const btCollisionShape* shape) {
+  return shape ? static_cast<const Collider*>(shape->getUserPointer()) : nullptr;
+}
+
+const Collider* WrapperCollider(const btCollisionObjectWrapper* wrap) {
+  if (const Collider* c = ShapeCollider(wrap->getCollisionShape())) return c;
+  return ShapeCollider(wrap->getCollisionObject()->getCollisionShape());
+}
+
+bool ChildShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b) {
+  const Collider* ca = ShapeCollider(a);
+  const Collider* cb = ShapeCollider(b);
+  if (!steppingWorld || !ca || !cb) return true;
+  return steppingWorld->LayersCollide(ca->gameObject().layer, cb->gameObject().layer);
+}
+
+bool CombineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
+                      const btCollisionObjectWrapper* wrap1, int, int) {
+  const Collider* a = WrapperCollider(wrap0);
+  const Collider* b = WrapperCollider(wrap1);
+  if (!a || !b) return false;
+  const PhysicMaterial& ma = a->material;
+  const PhysicMaterial& mb = b->material;
+  point.m_combinedFriction =
+      PhysicMaterial::Combine(ma.friction(), ma.frictionCombine, mb.friction(), mb.frictionCombine);
+  point.m_combinedRestitution =
+      PhysicMaterial::Combine(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine);
+  return true;
+}
+
+void InstallHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    gCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
+    gContactAddedCallback = &CombineMaterials;
+  });
+}
+
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+
+// Inactive, or in a tree being destroyed: its colliders are about to leave too.
+bool Leaving(const Object& object) {
+  if (!object.activeInHierarchy()) return true;
+  for (const Transform* t = &object.transform(); t; t = t->parent())
+    if (t->gameObject().destroyed()) return true;
+  return false;
+}
+}  // namespace
+
+// Adds the layer matrix to Bullet's own tests, for every touching pair at every step, so
+// that a layer changed at run time counts at once.
+class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, const PhysicsWorld& world)
+      : btCollisionDispatcher(config), world_(world) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsCollision(a, b) && world_.MayCollide(a, b);
+  }
+  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsResponse(a, b) && world_.MayCollide(a, b);
+  }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
+bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  return world->PairAllowed(static_cast<const btCollisionObject*>(a->m_clientObject),
+                            static_cast<const btCollisionObject*>(b->m_clientObject));
+}
+
+PhysicsWorld::PhysicsWorld() {
+  InstallHooks();
+  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  pairFilter_.world = this;
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
+  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_->setGravity(btVector3(0, 0, 0));
+  // Static colliders update their bounds themselves when they move.
+  world_->setForceUpdateAllAabbs(false);
+  collisionMatrix_.fill(0xFFFFFFFFu);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (PhysicsBakeJob* job : jobs_) job->world_ = nullptr;
+  for (Rigidbody* body : bodies_)
+    if (body->body_) world_->removeRigidBody(body->body_.get());
+  for (Collider* collider : colliders_)
+    if (collider->object_) world_->removeCollisionObject(collider->object_.get());
+}
+
+PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().System<PhysicsWorld>(); }
+
+PhysicsWorld* PhysicsWorld::Find() {
+  return Engine::HasCurrent() ? Engine::Current().FindSystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::OnShutdown() { shuttingDown_ = true; }
+
+// ---- layers ----
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return;
+  if (ignore) {
+    collisionMatrix_[a] &= ~(1u << b);
+    collisionMatrix_[b] &= ~(1u << a);
+  } else {
+    collisionMatrix_[a] |= 1u << b;
+    collisionMatrix_[b] |= 1u << a;
+  }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
+  return (collisionMatrix_[a] >> b) & 1u;
+}
+
+uint32_t PhysicsWorld::CollisionMask(int layer) const {
+  return layer >= 0 && layer < 32 ? collisionMatrix_[layer] : 0u;
+}
+
+uint32_t PhysicsWorld::LayerBits(const btCollisionObject* object) const {
+  if (object->getUserIndex() == kColliderObject)
+    return LayerBit(static_cast<const Collider*>(object->getUserPointer())->gameObject().layer);
+  uint32_t bits = 0;
+  if (object->getUserIndex() == kBodyObject)
+    for (const Collider* child : static_cast<const Rigidbody*>(object->getUserPointer())->children_)
+      if (child->childIndex_ >= 0) bits |= LayerBit(child->gameObject().layer);
+  return bits;
+}
+
+bool PhysicsWorld::MayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
+  uint32_t bitsA = LayerBits(a);
+  const uint32_t bitsB = LayerBits(b);
+  for (int layer = 0; bitsA; ++layer, bitsA >>= 1)
+    if ((bitsA & 1u) && (collisionMatrix_[layer] & bitsB)) return true;
+  return false;
+}
+
+// Which pairs are worth testing at all: nothing between two static colliders or within
+// one body, and between bodies that are both kinematic (or kinematic and static) only
+// where a trigger is involved.
+bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+  struct Side {
+    const Rigidbody* body = nullptr;
+    bool dynamic = false;
+    bool trigger = false;
+  };
+  auto side = [](const btCollisionObject* o, Side& s) {
+    if (o->getUserIndex() == kColliderObject) {
+      const auto* c = static_cast<const Collider*>(o->getUserPointer());
+      s.body = c->body_;
+      s.trigger = c->isTrigger_;
+      return true;
+    }
+    if (o->getUserIndex() == kBodyObject) {
+      const auto* body = static_cast<const Rigidbody*>(o->getUserPointer());
+      s.body = body;
+      s.dynamic = !body->isKinematic_;
+      return body->compound_->getNumChildShapes() > 0;
+    }
+    return false;
+  };
+  Side sa, sb;
+  if (!side(a, sa) || !side(b, sb)) return false;
+  if (sa.body == sb.body) return false;
+  if (sa.dynamic || sb.dynamic) return true;
+  return (sa.body || sb.body) && (sa.trigger || sb.trigger);
+}
+
+Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
+  if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+  if (object->getUserIndex() != kBodyObject) return nullptr;
+  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+  for (Collider* child : body->children_)
+    if (child->childIndex_ == childIndex) return child;
+  return nullptr;
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::Add(Collider& c) {
+  if (c.registered_) return;
+  c.registered_ = true;
+  if (c.serial_ == 0) c.serial_ = ++nextSerial_;
+  c.worldSlot_ = colliders_.size();
+  colliders_.push_back(&c);
+  Attach(c);
+  synced_ = false;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+  if (!c.registered_) return;
+  c.registered_ = false;
+  Collider* last = colliders_.back();
+  colliders_[c.worldSlot_] = last;
+  last->worldSlot_ = c.worldSlot_;
+  colliders_.pop_back();
+  Rigidbody* body = c.body_;
+  Detach(c);
+  // Last: the callbacks may enable it again.
+  ExitTouchesOf(c, body);
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+  c.shapeDirty_ = true;
+  if (!c.registered_) return;
+  Rigidbody* body = c.body_;
+  const bool staysChild = body && c.isConvex() && !c.isTrigger_ && FindBody(c) == body &&
+                          std::find(body->children_.begin(), body->children_.end(), &c) != body->children_.end();
+  if (staysChild) {
+    RebuildBody(*body);
+  } else {
+    Detach(c);
+    Attach(c);
+  }
+  synced_ = false;
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (const auto& component : t->gameObject().components())
+      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->registered_) return body;
+  return nullptr;
+}
+
+bool PhysicsWorld::BuildShape(Collider& c, Vector3 scale) {
+  if (!c.shapeDirty_ && c.shape_ && c.builtScale_ == scale) return true;
+  c.shape_ = c.BuildShape(scale);
+  c.builtScale_ = scale;
+  c.shapeDirty_ = false;
+  if (c.shape_) c.shape_->setUserPointer(&c);
+  return c.shape_ != nullptr;
+}
+
+void PhysicsWorld::Attach(Collider& c) {
+  Rigidbody* body = FindBody(c);
+  c.body_ = body;
+  if (body && c.isConvex() && !c.isTrigger_) {
+    body->children_.push_back(&c);
+    RebuildBody(*body);
+    return;
+  }
+  if (body) body->followers_.push_back(&c);
+  CreateStandalone(c);
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+  if (Rigidbody* body = c.body_) {
+    c.body_ = nullptr;
+    if (std::erase(body->children_, &c) > 0) {
+      c.childIndex_ = -1;
+      RebuildBody(*body);
+    }
+    std::erase(body->followers_, &c);
+  }
+  if (c.object_) {
+    world_->removeCollisionObject(c.object_.get());
+    c.object_.reset();
+  }
+}
+
+void PhysicsWorld::CreateStandalone(Collider& c) {
+  const WorldPose pose = PoseOf(c.transform());
+  if (!BuildShape(c, Abs(pose.scale))) return;
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(c.shape_.get());
+  object->setUserPointer(&c);
+  object->setUserIndex(kColliderObject);
+  int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (c.isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  flags |= c.body_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  object->setCollisionFlags(flags);
+  object->forceActivationState(c.body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  c.syncedPosition_ = pose.position + pose.rotation * Vector3::Scale(pose.scale, c.shapeCenter());
+  c.syncedRotation_ = pose.rotation;
+  c.lineage_ = pose.lineage;
+  object->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
+  object->setInterpolationWorldTransform(object->getWorldTransform());
+  c.object_ = std::move(object);
+  world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+btTransform PhysicsWorld::ShapeTransform(const Collider& c) const {
+  if (c.object_) return c.object_->getWorldTransform();
+  if (c.body_ && c.childIndex_ >= 0)
+    return c.body_->body_->getWorldTransform() * c.body_->compound_->getChildTransform(c.childIndex_);
+  const WorldPose pose = PoseOf(c.transform());
+  return ToBt(pose.position + pose.rotation * Vector3::Scale(pose.scale, c.shapeCenter()), pose.rotation);
+}
+
+bool PhysicsWorld::Touches(const Collider& c, const btVector3& center, float radius) const {
+  if (!c.shape_) return false;
+  const btTransform xf = ShapeTransform(c);
+  if (c.shape_->isConcave())
+    return ConcaveTouchesSphere(static_cast<const btConcaveShape&>(*c.shape_), xf, center, radius);
+  return (ClosestPointOnConvex(*c.shape_, xf, center) - center).length2() <= radius * radius;
+}
+
+// ---- bodies ----
+
+btTransform PhysicsWorld::BodyTransform(const Rigidbody& body, Vector3 position, Quaternion rotation) {
+  return ToBt(position + rotation * body.centerOfMass_, rotation);
+}
+
+void PhysicsWorld::Add(Rigidbody& rb) {
+  if (rb.registered_) return;
+  rb.registered_ = true;
+  rb.worldSlot_ = bodies_.size();
+  bodies_.push_back(&rb);
+  if (!rb.body_) {
+    rb.compound_ = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, rb.compound_.get());
+    rb.body_ = std::make_unique<btRigidBody>(info);
+    rb.body_->setUserPointer(&rb);
+    rb.body_->setUserIndex(kBodyObject);
+    rb.body_->setSleepingThresholds(0.1f, 0.1f);
+  }
+  const WorldPose pose = PoseOf(rb.transform());
+  rb.knownPosition_ = rb.previousPosition_ = rb.currentPosition_ = pose.position;
+  rb.knownRotation_ = rb.previousRotation_ = rb.currentRotation_ = pose.rotation;
+  rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+
+  // Colliders already in the world below this body now belong to it.
+  std::vector<Collider*> adopted;
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+    if (c->registered_ && c->body_ != &rb && FindBody(*c) == &rb) adopted.push_back(c);
+  for (Collider* c : adopted) Detach(*c);
+  for (Collider* c : adopted) {
+    c->body_ = &rb;
+    if (c->isConvex() && !c->isTrigger_)
+      rb.children_.push_back(c);
+    else {
+      rb.followers_.push_back(c);
+      CreateStandalone(*c);
+    }
+  }
+  world_->addRigidBody(rb.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  RebuildBody(rb);
+  if (!rb.isKinematic_) {
+    rb.body_->setLinearVelocity(ToBt(rb.velocity_));
+    rb.body_->setAngularVelocity(ToBt(rb.angularVelocity_));
+  }
+  synced_ = false;
+}
+
+void PhysicsWorld::Remove(Rigidbody& rb) {
+  if (!rb.registered_) return;
+  rb.velocity_ = FromBt(rb.body_->getLinearVelocity());
+  rb.angularVelocity_ = FromBt(rb.body_->getAngularVelocity());
+  world_->removeRigidBody(rb.body_.get());
+  while (rb.compound_->getNumChildShapes() > 0) rb.compound_->removeChildShapeByIndex(0);
+  rb.registered_ = false;
+  Rigidbody* last = bodies_.back();
+  bodies_[rb.worldSlot_] = last;
+  last->worldSlot_ = rb.worldSlot_;
+  bodies_.pop_back();
+
+  std::vector<Collider*> orphans = rb.children_;
+  orphans.insert(orphans.end(), rb.followers_.begin(), rb.followers_.end());
+  rb.children_.clear();
+  rb.followers_.clear();
+  for (Collider* c : orphans) {
+    c->body_ = nullptr;
+    c->childIndex_ = -1;
+    if (c->object_) {
+      world_->removeCollisionObject(c->object_.get());
+      c->object_.reset();
+    }
+    // Colliders going away with the body need no new place.
+    if (!Leaving(c->gameObject())) Attach(*c);
+  }
+  synced_ = false;
+}
+
+void PhysicsWorld::Rebuild(Rigidbody& rb) {
+  if (rb.registered_) RebuildBody(rb);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+  btCompoundShape& compound = *rb.compound_;
+  while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+
+  const WorldPose bodyPose = PoseOf(rb.transform());
+  const Quaternion toBody = Quaternion::Inverse(bodyPose.rotation);
+  struct Part {
+    Collider* collider;
+    Vector3 position;
+    Quaternion rotation;
+    float volume;
+  };
+  std::vector<Part> parts;
+  float totalVolume = 0.f;
+  Vector3 weighted;
+  for (Collider* c : rb.children_) {
+    c->childIndex_ = -1;
+    const WorldPose pose = PoseOf(c->transform());
+    c->lineage_ = pose.lineage;
+    if (!BuildShape(*c, Abs(pose.scale))) continue;
+    const Vector3 center = pose.position + pose.rotation * Vector3::Scale(pose.scale, c->shapeCenter());
+    btVector3 min, max;
+    c->shape_->getAabb(btTransform::getIdentity(), min, max);
+    const btVector3 size = max - min;
+    const float volume = std::max(size.x() * size.y() * size.z(), 1e-9f);
+    parts.push_back({c, toBody * (center - bodyPose.position), toBody * pose.rotation, volume});
+    weighted += parts.back().position * volume;
+    totalVolume += volume;
+  }
+  if (!rb.customCenterOfMass_) rb.centerOfMass_ = totalVolume > 0.f ? weighted / totalVolume : Vector3::zero;
+
+  btVector3 inertia(0, 0, 0);
+  for (Part& part : parts) {
+    part.collider->childIndex_ = compound.getNumChildShapes();
+    part.collider->syncedPosition_ = part.position;
+    part.collider->syncedRotation_ = part.rotation;
+    compound.addChildShape(ToBt(part.position - rb.centerOfMass_, part.rotation), part.collider->shape_.get());
+    const float partMass = rb.mass_ * part.volume / totalVolume;
+    btVector3 own;
+    part.collider->shape_->calculateLocalInertia(partMass, own);
+    const btMatrix3x3 basis(ToBt(part.rotation));
+    const btMatrix3x3 rotated = basis.scaled(own) * basis.transpose();
+    const btVector3 d = ToBt(part.position - rb.centerOfMass_);
+    inertia += btVector3(rotated[0][0] + partMass * (d.y() * d.y() + d.z() * d.z()),
+                         rotated[1][1] + partMass * (d.x() * d.x() + d.z() * d.z()),
+                         rotated[2][2] + partMass * (d.x() * d.x() + d.y() * d.y()));
+  }
+  if (parts.empty()) inertia = btVector3(1, 1, 1) * (0.1f * rb.mass_);
+  compound.recalculateLocalAabb();
+
+  btVector3 min, max;
+  compound.getAabb(btTransform::getIdentity(), min, max);
+  const btVector3 extent = max - min;
+  rb.ccdRadius_ = parts.empty() ? 0.f : 0.5f * std::min({extent.x(), extent.y(), extent.z()});
+
+  btRigidBody& body = *rb.body_;
+  int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (rb.isKinematic_) {
+    body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(rb.mass_, inertia);
+    if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
+  body.updateInertiaTensor();
+  const btTransform pose = BodyTransform(rb, rb.knownPosition_, rb.knownRotation_);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  ReaddBody(rb);
+  synced_ = false;
+}
+
+// A fresh broadphase entry, so that pairs are judged again against the body's new shape
+// and kind.
+void PhysicsWorld::ReaddBody(Rigidbody& rb) {
+  if (!rb.registered_) return;
+  btRigidBody* body = rb.body_.get();
+  const btVector3 velocity = body->getLinearVelocity();
+  const btVector3 spin = body->getAngularVelocity();
+  world_->removeRigidBody(body);
+  world_->addRigidBody(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  body->setLinearVelocity(velocity);
+  body->setAngularVelocity(spin);
+}
+
+void PhysicsWorld::Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation) {
+  rb.knownPosition_ = rb.previousPosition_ = rb.currentPosition_ = position;
+  rb.knownRotation_ = rb.previousRotation_ = rb.currentRotation_ = rotation;
+  if (!rb.inWorld()) return;
+  const btTransform pose = BodyTransform(rb, position, rotation);
+  rb.body_->setWorldTransform(pose);
+  rb.body_->setInterpolationWorldTransform(pose);
+  if (!rb.isKinematic_) rb.body_->activate(true);
+  world_->updateSingleAabb(rb.body_.get());
+  synced_ = false;
+}
+
+// ---- wheels and bake jobs ----
+
+void PhysicsWorld::Add(WheelCollider& wheel) {
+  if (std::find(wheels_.begin(), wheels_.end(), &wheel) == wheels_.end()) wheels_.push_back(&wheel);
+}
+
+void PhysicsWorld::Remove(WheelCollider& wheel) { std::erase(wheels_, &wheel); }
+
+void PhysicsWorld::Add(PhysicsBakeJob& job) {
+  if (std::find(jobs_.begin(), jobs_.end(), &job) == jobs_.end()) jobs_.push_back(&job);
+}
+
+void PhysicsWorld::Remove(PhysicsBakeJob& job) { std::erase(jobs_, &job); }
+
+void PhysicsWorld::OnInput() {
+  synced_ = false;
+  const std::vector<PhysicsBakeJob*> jobs = jobs_;
+  for (PhysicsBakeJob* job : jobs)
+    if (std::find(jobs_.begin(), jobs_.end(), job) != jobs_.end()) job->Poll();
+}
+
+void PhysicsWorld::OnFixedStep() {
+  if (shuttingDown_) return;
+  const float dt = Time::fixedDeltaTime;
+  SyncTransforms();
+  PrepareStep(dt);
+  steppingWorld = this;
+  world_->stepSimulation(dt, 0);
+  steppingWorld = nullptr;
+  FinishStep();
+  GatherTouches();
+  DispatchTouches();
+}

@@ -1,0 +1,184 @@
+#include <cmath>
+
+#include "PhysicsFixture.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+using Bodies = PhysicsFixture;
+
+struct HitCounter : Component {
+  int enters = 0;
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+
+TEST_F(Bodies, AFallingBodyMovesItsTransformAndATransformMovedBetweenStepsMovesTheBody) {
+  Floor();
+  Rigidbody* box = BodyBox("Box", {0, 3, 0}, {1, 1, 1});
+  Steps(10);
+  const float falling = box->transform().position().y;
+  EXPECT_LT(falling, 3.f);
+  EXPECT_LT(box->velocity().y, -1.f);
+  Steps(100);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f) << "rests on the floor";
+
+  box->transform().SetPosition({5, 4, 0});
+  box->SetVelocity({1, 0, 0});
+  Steps(1);
+  EXPECT_GT(box->transform().position().x, 5.f) << "moves on from where it was put, keeping its velocity";
+  EXPECT_LT(box->transform().position().y, 4.f);
+  EXPECT_NEAR(box->position().x, box->transform().position().x, 1e-5f);
+}
+
+TEST_F(Bodies, AnInterpolatedBodyShowsAPoseBetweenItsLastTwoStepsAndStillFallsFreely) {
+  Rigidbody* ball = BodyBox("Ball", {0, 50, 0}, {1, 1, 1});
+  ball->interpolation = RigidbodyInterpolation::Interpolate;
+  ball->angularDrag = 0.f;
+  Steps(5);
+  engine.Frame(0.01f);  // half a step: no step this frame
+  const float shown = ball->transform().position().y;
+  EXPECT_GT(shown, ball->position().y) << "a step behind the physics";
+  for (int i = 0; i < 89; ++i) engine.Frame(0.01f);
+  // 1 s of free fall: interpolated poses were not taken for moves of the transform.
+  EXPECT_NEAR(ball->velocity().y, -9.81f, 0.05f);
+  EXPECT_NEAR(ball->position().y, 50.f - 0.5f * 9.81f, 0.15f);
+}
+
+TEST_F(Bodies, ChildCollidersMoveWithTheirBodyAndRaysReportTheChildAndTheBody) {
+  Floor();
+  Rigidbody* body = BodyBox("Tank", {0, 4, 0}, {2, 1, 2}, 10.f);
+  Object* turret = StaticBox("Turret", {0, 0, 0}, {1, 1, 1});
+  turret->transform().SetParent(&body->transform(), false);
+  turret->transform().SetLocalPosition({0, 1, 0});
+  Steps(120);
+  EXPECT_NEAR(body->transform().position().y, 0.5f, 0.03f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down, hit));
+  EXPECT_EQ(hit.collider, turret->GetComponent<BoxCollider>());
+  EXPECT_EQ(hit.rigidbody, body);
+  EXPECT_EQ(hit.transform, &body->transform());
+  EXPECT_EQ(hit.transform->root().gameObject().name, "Tank");
+  EXPECT_NEAR(hit.point.y, body->transform().position().y + 1.5f, 0.01f);
+}
+
+TEST_F(Bodies, AnIgnoredLayerPairLetsABodyFallThroughAndCollidesAgainOnceRestored) {
+  Floor(Physics::TerrainLayer);
+  Rigidbody* item = BodyBox("Item", {0, 1, 0}, {0.5f, 0.5f, 0.5f}, 1.f, Physics::ItemLayer);
+  Physics::IgnoreLayerCollision(Physics::ItemLayer, Physics::TerrainLayer);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Physics::TerrainLayer, Physics::ItemLayer));
+  EXPECT_EQ(Physics::GetLayerCollisionMask(Physics::ItemLayer) & (1u << Physics::TerrainLayer), 0u);
+  Steps(50);
+  EXPECT_LT(item->transform().position().y, -1.f);
+
+  Physics::IgnoreLayerCollision(Physics::ItemLayer, Physics::TerrainLayer, false);
+  item->transform().SetPosition({0, 1, 0});
+  item->SetVelocity(Vector3::zero);
+  Steps(60);
+  EXPECT_NEAR(item->transform().position().y, 0.25f, 0.02f);
+  // A layer changed while touching counts at the next step.
+  item->gameObject().layer = Physics::BulletLayer;
+  Physics::IgnoreLayerCollision(Physics::BulletLayer, Physics::TerrainLayer);
+  Steps(30);
+  EXPECT_LT(item->transform().position().y, 0.f);
+}
+
+TEST_F(Bodies, AnExplosionPushesBodiesAwayWithLessForceTowardTheEdgeOfItsRadius) {
+  const Vector3 blast{0, 0.5f, 0};
+  Rigidbody* near = BodyBox("Near", {2.5f, 0.5f, 0}, {1, 1, 1});
+  Rigidbody* far = BodyBox("Far", {0, 0.5f, -8.5f}, {1, 1, 1});
+  Rigidbody* outside = BodyBox("Outside", {-12, 0.5f, 0}, {1, 1, 1});
+  for (Rigidbody* body : {near, far, outside}) {
+    body->useGravity = false;
+    body->AddExplosionForce(30.f, blast, 10.f, 0.f, ForceMode::Impulse);
+  }
+  // Falloff by the distance to the nearest point of the body: 2 m and 8 m of 10.
+  EXPECT_NEAR(near->velocity().magnitude(), 30.f * 0.8f, 0.05f);
+  EXPECT_NEAR(far->velocity().magnitude(), 30.f * 0.2f, 0.05f);
+  EXPECT_GT(near->velocity().x, 0.f);
+  EXPECT_LT(far->velocity().z, 0.f);
+  EXPECT_EQ(outside->velocity(), Vector3::zero);
+
+  // The upward modifier lifts: the push seems to come from below the centre.
+  Rigidbody* lifted = BodyBox("Lifted", {2.5f, 0.5f, 4}, {1, 1, 1});
+  lifted->useGravity = false;
+  lifted->AddExplosionForce(30.f, {0, 0.5f, 4}, 10.f, 2.f, ForceMode::Impulse);
+  EXPECT_GT(lifted->velocity().y, 10.f);
+}
+
+TEST_F(Bodies, ACapsuleOnASlopeStaysWithTheDefaultMaterialAndSlidesOnlyWhenFrictionless) {
+  for (const bool frictionless : {false, true}) {
+    Object* slope = StaticBox("Slope", {0, 0, 0}, {20, 1, 20});
+    slope->transform().SetRotation(Quaternion::Euler(20, 0, 0));
+    Object* soldier = Object::Create("Soldier");
+    soldier->transform().SetPosition(slope->transform().TransformPoint({0, 0.5f, 0}) + Vector3::up * 1.02f);
+    CapsuleCollider* capsule = soldier->AddComponent<CapsuleCollider>();
+    capsule->SetHeight(2.f);
+    capsule->SetRadius(0.4f);
+    if (frictionless) capsule->material = PhysicMaterial::Frictionless();
+    Rigidbody* body = soldier->AddComponent<Rigidbody>();
+    body->SetMass(80);
+    body->constraints = RigidbodyConstraints::FreezeRotation;
+    Steps(15);
+    const Vector3 settled = soldier->transform().position();
+    Steps(100);
+    const float slid = (soldier->transform().position() - settled).magnitude();
+    if (frictionless)
+      EXPECT_GT(slid, 1.f);
+    else
+      EXPECT_LT(slid, 0.02f);
+    EXPECT_EQ(soldier->transform().rotation(), Quaternion::identity) << "frozen rotation";
+    Object::Destroy(slope);
+    Object::Destroy(soldier);
+    Steps(1);
+  }
+}
+TEST_F(Bodies, AFastBodyWithContinuousCollisionStopsAtAThinWallThatADiscreteOnePassesThrough) {
+  StaticBox("Wall", {0, 1, 10}, {4, 4, 0.2f});
+  for (const CollisionDetectionMode mode :
+       {CollisionDetectionMode::Discrete, CollisionDetectionMode::ContinuousDynamic}) {
+    Object* shot = Object::Create("Bullet");
+    shot->transform().SetPosition({0, 1, 0});
+    shot->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    Rigidbody* body = shot->AddComponent<Rigidbody>();
+    body->SetMass(0.05f);
+    body->useGravity = false;
+    body->collisionDetectionMode = mode;
+    body->AddForce({0, 0, 0.05f * 400.f}, ForceMode::Impulse);  // 400 m/s: 8 m a step
+    HitCounter* hits = shot->AddComponent<HitCounter>();
+    Steps(5);
+    if (mode == CollisionDetectionMode::Discrete) {
+      EXPECT_GT(shot->transform().position().z, 20.f) << "tunnels between two steps";
+      EXPECT_EQ(hits->enters, 0);
+    } else {
+      EXPECT_LT(shot->transform().position().z, 10.f) << "stopped by the wall";
+      EXPECT_EQ(hits->enters, 1) << "and the contact is reported";
+    }
+    Object::Destroy(shot);
+    Steps(1);
+  }
+}
+
+TEST_F(Bodies, AKinematicBodyMovedByMovePositionTakesTheVelocityOfTheMoveAndPushesOthers) {
+  Floor();
+  Rigidbody* pusher = BodyBox("Pusher", {0, 0.5f, 0}, {1, 1, 1});
+  pusher->SetIsKinematic(true);
+  Rigidbody* crate = BodyBox("Crate", {1.5f, 0.5f, 0}, {1, 1, 1}, 5.f);
+  Steps(5);
+  for (int step = 1; step <= 30; ++step) {
+    pusher->MovePosition({0.05f * step, 0.5f, 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(pusher->transform().position().x, 1.5f, 1e-4f) << "the transform follows the move";
+  EXPECT_NEAR(pusher->velocity().x, 0.05f / 0.02f, 0.01f);
+  EXPECT_GT(crate->transform().position().x, 2.f) << "pushed out of the way";
+
+  // MoveRotation turns a dynamic body whose rotation is frozen, as a soldier turns.
+  Rigidbody* soldier = BodyBox("Soldier", {-5, 0.5f, 0}, {0.5f, 1, 0.5f}, 80.f);
+  soldier->constraints = RigidbodyConstraints::FreezeRotation;
+  soldier->MoveRotation(Quaternion::Euler(0, 90, 0));
+  Steps(1);
+  EXPECT_EQ(soldier->transform().rotation(), Quaternion::Euler(0, 90, 0));
+}
+}  // namespace
