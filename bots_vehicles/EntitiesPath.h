@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Random.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+
+class Object;
+
+// A bot path: waypoints that are child objects of the path object, stored in the map as
+// the path object's command (the path points text).
+class EntitiesPath : public Component {
+ public:
+  // The number of points of a new path; a text may hold any number.
+  static constexpr int MAX_POINTS = 6;
+  static constexpr std::string_view POINT_NAME = "_Path_Point_";
+
+  struct PathPoint {
+    // The child object named "_Path_Point_" + its index.
+    Ref<Object> point;
+  };
+
+  std::vector<PathPoint> pathPoints;
+  // "Red" or "Blue".
+  std::string team = "Red";
+
+  // Replaces the points with those of the text; a text that holds none (or no text) lays
+  // out a new path.
+  void SetupPoints(std::optional<std::string_view> text, RandomSource& random = Random::Source());
+  // The path points text of the points' local positions; empty without points.
+  std::string GetPointsData() const;
+
+  // MAX_POINTS points 20 m apart straight ahead, each moved sideways by a whole number of
+  // metres from -10 to 9.
+  static std::vector<Vector3> NewPathPoints(RandomSource& random);
+
+ private:
+  void ClearPoints();
+};
