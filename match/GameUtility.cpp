@@ -17,9 +17,26 @@
 #include "frontend/GameSettings.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
+#include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehiclesManager.h"
 #include "world/MapManager.h"
 
 namespace {
+// The first of the nearest, in registry order.
+template <class T>
+T* Closest(const Vector3& point, const std::vector<T*>& candidates) {
+  T* best = nullptr;
+  float bestDistance = 0.f;
+  for (T* candidate : candidates) {
+    const float distance = (candidate->transform().position() - point).sqrMagnitude();
+    if (!best || distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 int DecimalsFor(int precision) { return precision >= 0 && precision <= 2 ? precision : 3; }
 
 std::optional<std::vector<float>> ParseFields(std::string_view text, size_t needed) {
@@ -217,17 +234,13 @@ Vector3 GameUtility::GetSafeSpot(const Vector3& origin, float radius, RandomSour
   return origin + GetJitterVector(reach, random);
 }
 
+
 PlayerControl* GameUtility::GetClosestPlayer(const Vector3& point) {
-  PlayerControl* best = nullptr;
-  float bestDistance = 0.f;
-  for (PlayerControl* player : PlayersManager::players.Values()) {
-    const float distance = (player->transform().position() - point).sqrMagnitude();
-    if (!best || distance < bestDistance) {
-      best = player;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return Closest(point, PlayersManager::players.Values());
+}
+
+VehicleControl* GameUtility::GetClosestVehicle(const Vector3& point) {
+  return Closest(point, VehiclesManager::vehicles.Values());
 }
 
 Vector3 GameUtility::GetJitterVector(const Vector3& scale, RandomSource& random) {
@@ -237,18 +250,12 @@ Vector3 GameUtility::GetJitterVector(const Vector3& scale, RandomSource& random)
   return Vector3(x, y, z);
 }
 
+
 Transform* GameUtility::GetClosestTransform(const Vector3& point, const std::vector<Transform*>& candidates) {
-  Transform* best = nullptr;
-  float bestDistance = 0.f;
-  for (Transform* candidate : candidates) {
-    if (!candidate) continue;
-    const float distance = (candidate->position() - point).sqrMagnitude();
-    if (!best || distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  std::vector<Transform*> present;
+  for (Transform* candidate : candidates)
+    if (candidate) present.push_back(candidate);
+  return Closest(point, present);
 }
 
 Color GameUtility::GetRandomCoolColor(RandomSource& random) {

@@ -80,6 +80,7 @@ struct GameUtility {
   // A random spot on the ground within `radius` of the origin.
   static Vector3 GetSafeSpot(const Vector3& origin, float radius, RandomSource& random);
   static PlayerControl* GetClosestPlayer(const Vector3& point);
+  static VehicleControl* GetClosestVehicle(const Vector3& point);
   static Vector3 GetJitterVector(const Vector3& scale, RandomSource& random);
   static Transform* GetClosestTransform(const Vector3& point, const std::vector<Transform*>& candidates);
   static Color GetRandomCoolColor(RandomSource& random);

@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "match/GameUtility.h"
 #include "world/MapManager.h"
+#include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehiclesManager.h"
 
 namespace {
 struct Placement : ::testing::Test {
@@ -54,5 +56,24 @@ TEST_F(Placement, ASafeSpotIsHalfAMetreAboveTheGroundOrNearTheOriginWithoutIt) {
   }
   const Vector3 high = GameUtility::GetSafeSpot({0, 500, 0}, 4.f, random);
   EXPECT_EQ(high.y, 500.f) << "too high for the ray: the jittered origin";
+}
+}  // namespace
+
+namespace {
+TEST(Nearest, PlayersAndVehiclesAreSearchedInRegistryOrder) {
+  Engine engine;
+  EXPECT_EQ(GameUtility::GetClosestVehicle({0, 0, 0}), nullptr);
+  EXPECT_EQ(GameUtility::GetClosestPlayer({0, 0, 0}), nullptr);
+  auto* far = Object::Create("far")->AddComponent<VehicleControl>();
+  far->transform().SetPosition({50, 0, 0});
+  auto* near = Object::Create("near")->AddComponent<VehicleControl>();
+  near->transform().SetPosition({-5, 0, 0});
+  VehiclesManager::RegisterVehicle(1, far);
+  VehiclesManager::RegisterVehicle(2, near);
+  EXPECT_EQ(GameUtility::GetClosestVehicle({0, 0, 0}), near);
+  Object::Destroy(&near->gameObject());
+  engine.Frame(0.02f);
+  EXPECT_EQ(GameUtility::GetClosestVehicle({0, 0, 0}), far) << "a gone entry is skipped";
+  VehiclesManager::vehicles.Clear();
 }
 }  // namespace
