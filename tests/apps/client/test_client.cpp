@@ -1,0 +1,164 @@
+// The real desktop client: started under a virtual X display with Mesa's software
+// renderer, it writes a screenshot of its frame, which is read back and checked.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/client/demo/DemoView.h"
+#include "tests/support/ChildProcess.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+std::optional<fs::path> OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const fs::path candidate = fs::path(folder) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;
+
+  // Pixels within `tolerance` of the colour in every channel.
+  int Count(Color color, int tolerance) const {
+    const Color32 c(color);
+    return Count([&](int r, int g, int b) {
+      return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
+    });
+  }
+  int Count(const std::function<bool(int, int, int)>& test) const {
+    int n = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) n += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
+    return n;
+  }
+  // Colours told apart at four bits a channel.
+  size_t Spread() const {
+    std::set<int> seen;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | rgb[i + 2] >> 4);
+    return seen.size();
+  }
+};
+
+std::optional<Frame> ReadPng(const fs::path& file) {
+  int w = 0, h = 0, channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &w, &h, &channels, 3), stbi_image_free);
+  if (!pixels) return std::nullopt;
+  Frame frame{w, h, {}};
+  frame.rgb.assign(pixels.get(), pixels.get() + static_cast<size_t>(w) * h * 3);
+  return frame;
+}
+
+struct Scratch {
+  fs::path path = fs::temp_directory_path() / ("hedgerow-client-" + std::to_string(::getpid()));
+  Scratch() { fs::create_directories(path); }
+  ~Scratch() { fs::remove_all(path); }
+};
+
+// Runs the client with these arguments under xvfb-run; its exit status, or none when it
+// hung.
+std::optional<int> RunWithDisplay(const fs::path& xvfbRun, std::vector<std::string> arguments,
+                                  std::vector<std::string>& output) {
+  std::vector<std::string> command = {"LIBGL_ALWAYS_SOFTWARE=1", xvfbRun.string(), "-a", "-s",
+                                      "-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
+                                      HEDGEROW_CLIENT_PATH};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ChildProcess client("/usr/bin/env", command);
+  const std::optional<int> status = client.WaitForExit(240s);
+  output = client.Lines();
+  return status;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// What each view's frame must show besides a spread of colours. The menu and the match on
+// "Durareze" join this table when the game's scenes can be started as client views.
+struct ViewCase {
+  const char* view;
+  std::function<void(const Frame&)> check;
+};
+
+void CheckDemo(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.Count(DemoView::kRadialColor, 6), 200) << "the filled radial image";
+  EXPECT_GT(frame.Count(DemoView::kBarColor, 6), 200) << "the filled health bar";
+  EXPECT_GT(frame.Count(DemoView::kTitleColor, 16), 30) << "the rich-text title's orange run";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 25 && g > b + 25; }), total / 8) << "green ground";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > g + 8 && g > b + 8 && r < 200; }), total / 200) << "brown";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return b > r + 30 && b > g + 5; }), total / 20) << "blue sky";
+}
+
+TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
+  const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
+  if (!xvfbRun) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  const std::vector<ViewCase> cases = {{"demo", CheckDemo}};
+  Scratch scratch;
+  for (const ViewCase& c : cases) {
+    SCOPED_TRACE(c.view);
+    const fs::path png = scratch.path / (std::string(c.view) + ".png");
+    std::vector<std::string> output;
+    const std::optional<int> status =
+        RunWithDisplay(*xvfbRun,
+                       {"--view", c.view, "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                        "--screenshot", png.string(), "--after", "1"},
+                       output);
+    ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
+    const std::optional<Frame> frame = ReadPng(png);
+    ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
+    EXPECT_EQ(frame->width, kWidth);
+    EXPECT_EQ(frame->height, kHeight);
+    EXPECT_GT(frame->Spread(), 150u) << "a blank or flat frame";
+    c.check(*frame);
+  }
+}
+
+TEST(DesktopClient, HeadlessRunsWithoutADisplayAndQuitsWhenAsked) {
+  // No display at all: a window would fail to open.
+  ChildProcess client("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", HEDGEROW_CLIENT_PATH, "--headless",
+                                       "--view", "demo", "--after", "0.3"});
+  EXPECT_EQ(client.WaitForExit(60s), std::optional<int>(0)) << Joined(client.Lines());
+  EXPECT_TRUE(client.Printed("[hedgerow] started into demo without a window"));
+  EXPECT_TRUE(client.Printed("[hedgerow] stopped"));
+}
+
+TEST(DesktopClient, RefusesABadCommandLineWithItsUsage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--after", "soon"}, {"--size", "640"}, {"--screenshot"}, {"--headless", "--screenshot", "x.png"}, {"--fly"}};
+  for (const auto& arguments : bad) {
+    ChildProcess client(HEDGEROW_CLIENT_PATH, arguments);
+    EXPECT_EQ(client.WaitForExit(30s), std::optional<int>(2)) << arguments.front();
+    EXPECT_TRUE(client.Printed("usage: hedgerow")) << arguments.front();
+  }
+}
+
+TEST(DesktopClient, NamesAViewItDoesNotHave) {
+  ChildProcess client(HEDGEROW_CLIENT_PATH, {"--headless", "--view", "nowhere", "--after", "0"});
+  EXPECT_EQ(client.WaitForExit(30s), std::optional<int>(1));
+  EXPECT_TRUE(client.Printed("no view named \"nowhere\""));
+}
+}  // namespace
