@@ -93,6 +93,8 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      // Every line it printed is read before anyone asks for them.
+      if (reader_.joinable()) reader_.join();
       return exitStatus_;
     }
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;

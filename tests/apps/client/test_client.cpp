@@ -56,7 +56,8 @@ struct Frame {
   // Colours told apart at four bits a channel.
   size_t Spread() const {
     std::set<int> seen;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | rgb[i + 2] >> 4);
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+      seen.insert((rgb[i] >> 4) << 8 | (rgb[i + 1] >> 4) << 4 | rgb[i + 2] >> 4);
     return seen.size();
   }
 };
@@ -80,7 +81,16 @@ struct Scratch {
 // hung.
 std::optional<int> RunWithDisplay(const fs::path& xvfbRun, std::vector<std::string> arguments,
                                   std::vector<std::string>& output) {
-  std::vector<std::string> command = {"LIBGL_ALWAYS_SOFTWARE=1", xvfbRun.string(), "-a", "-s",
+  // Mesa's drivers and SDL's D-Bus link keep allocations until exit, and Mesa unloads its
+  // driver first, so the leak checker of a sanitizer build cannot even name them; it checks
+  // the client's own code in the headless run instead.
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  const std::string leaks = "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+  std::vector<std::string> command = {leaks,
+                                      "LIBGL_ALWAYS_SOFTWARE=1",
+                                      xvfbRun.string(),
+                                      "-a",
+                                      "-s",
                                       "-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
                                       HEDGEROW_CLIENT_PATH};
   command.insert(command.end(), arguments.begin(), arguments.end());
@@ -99,7 +109,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 // What each view's frame must show besides a spread of colours. The menu and the match on
 // "Durareze" join this table when the game's scenes can be started as client views.
 struct ViewCase {
-  const char* view;
+  const char* name;
+  std::vector<std::string> arguments;
   std::function<void(const Frame&)> check;
 };
 
@@ -113,20 +124,30 @@ void CheckDemo(const Frame& frame) {
   EXPECT_GT(frame.Count([](int r, int g, int b) { return b > r + 30 && b > g + 5; }), total / 20) << "blue sky";
 }
 
+// Dear ImGui's dark style draws the focused window's title bar in this blue.
+constexpr Color kOverlayTitle{0.16f, 0.29f, 0.48f, 1.f};
+
 TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
   const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
   if (!xvfbRun) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
-  const std::vector<ViewCase> cases = {{"demo", CheckDemo}};
+  const std::vector<ViewCase> cases = {
+      {"demo", {"--view", "demo"}, CheckDemo},
+      {"demo-overlay",
+       {"--view", "demo", "--overlay"},
+       [](const Frame& frame) {
+         CheckDemo(frame);
+         EXPECT_GT(frame.Count(kOverlayTitle, 4), 500) << "the debug overlay's window";
+       }},
+  };
   Scratch scratch;
   for (const ViewCase& c : cases) {
-    SCOPED_TRACE(c.view);
-    const fs::path png = scratch.path / (std::string(c.view) + ".png");
+    SCOPED_TRACE(c.name);
+    const fs::path png = scratch.path / (std::string(c.name) + ".png");
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
+                                       png.string(), "--after", "1"});
     std::vector<std::string> output;
-    const std::optional<int> status =
-        RunWithDisplay(*xvfbRun,
-                       {"--view", c.view, "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                        "--screenshot", png.string(), "--after", "1"},
-                       output);
+    const std::optional<int> status = RunWithDisplay(*xvfbRun, arguments, output);
     ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
     const std::optional<Frame> frame = ReadPng(png);
     ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
@@ -142,8 +163,9 @@ TEST(DesktopClient, HeadlessRunsWithoutADisplayAndQuitsWhenAsked) {
   ChildProcess client("/usr/bin/env", {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", HEDGEROW_CLIENT_PATH, "--headless",
                                        "--view", "demo", "--after", "0.3"});
   EXPECT_EQ(client.WaitForExit(60s), std::optional<int>(0)) << Joined(client.Lines());
-  EXPECT_TRUE(client.Printed("[hedgerow] started into demo without a window"));
-  EXPECT_TRUE(client.Printed("[hedgerow] stopped"));
+  // The exit can be seen before the last lines are read, so the lines are waited for.
+  EXPECT_TRUE(client.WaitForLine("[hedgerow] started into demo without a window", 5s));
+  EXPECT_TRUE(client.WaitForLine("[hedgerow] stopped", 5s));
 }
 
 TEST(DesktopClient, RefusesABadCommandLineWithItsUsage) {
@@ -152,13 +174,13 @@ TEST(DesktopClient, RefusesABadCommandLineWithItsUsage) {
   for (const auto& arguments : bad) {
     ChildProcess client(HEDGEROW_CLIENT_PATH, arguments);
     EXPECT_EQ(client.WaitForExit(30s), std::optional<int>(2)) << arguments.front();
-    EXPECT_TRUE(client.Printed("usage: hedgerow")) << arguments.front();
+    EXPECT_TRUE(client.WaitForLine("usage: hedgerow", 5s)) << arguments.front();
   }
 }
 
 TEST(DesktopClient, NamesAViewItDoesNotHave) {
   ChildProcess client(HEDGEROW_CLIENT_PATH, {"--headless", "--view", "nowhere", "--after", "0"});
   EXPECT_EQ(client.WaitForExit(30s), std::optional<int>(1));
-  EXPECT_TRUE(client.Printed("no view named \"nowhere\""));
+  EXPECT_TRUE(client.WaitForLine("no view named \"nowhere\"", 5s));
 }
 }  // namespace

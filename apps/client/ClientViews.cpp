@@ -1,0 +1,30 @@
+#include "apps/client/ClientViews.h"
+
+#include <map>
+
+#include "apps/client/demo/DemoView.h"
+
+namespace {
+const std::map<std::string, ClientViews::Start, std::less<>>& Table() {
+  static const std::map<std::string, ClientViews::Start, std::less<>> table = {
+      {"demo",
+       [] {
+         DemoView::Build();
+         return true;
+       }},
+  };
+  return table;
+}
+}  // namespace
+
+const ClientViews::Start* ClientViews::Find(std::string_view name) {
+  const auto& table = Table();
+  const auto it = table.find(name);
+  return it != table.end() ? &it->second : nullptr;
+}
+
+std::vector<std::string> ClientViews::Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, start] : Table()) names.push_back(name);
+  return names;
+}

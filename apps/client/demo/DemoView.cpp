@@ -1,0 +1,6 @@
+#include "apps/client/demo/DemoView.h"
+
+void DemoView::Build() {
+  BuildScene();
+  BuildCanvas();
+}

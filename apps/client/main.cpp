@@ -1,0 +1,89 @@
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "apps/client/ClientOptions.h"
+#include "apps/client/ClientViews.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/desktop/DesktopPlatform.h"
+#include "engine/imgui_overlay/ImGuiOverlay.h"
+#include "engine/render/QualitySettings.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+// Exit codes: 0 done, 1 the view or the screenshot failed, 2 a bad command line, 3 no window.
+int Run(const ClientOptions& options) {
+  Engine engine;
+  Application::platform = RuntimePlatform::Desktop;
+  RegisterBuiltinResources();
+
+  std::unique_ptr<DesktopPlatform> platform;
+  if (!options.headless) {
+    DesktopOptions desktop;
+    desktop.window = {"hedgerow", options.width, options.height, options.fullScreen};
+    desktop.font = options.font;
+    platform = DesktopPlatform::Start(engine, desktop);
+    if (!platform) {
+      std::fprintf(stderr, "hedgerow: no window could be opened (try --headless)\n");
+      return 3;
+    }
+    platform->overlay().visible = options.overlay;
+  }
+  // A screenshot run takes frames as fast as they come.
+  if (options.screenshot) QualitySettings::vSyncCount = 0;
+
+  const std::string view = options.view.empty() ? std::string(ClientViews::kDefault) : options.view;
+  const ClientViews::Start* start = ClientViews::Find(view);
+  if (!start) {
+    std::fprintf(stderr, "hedgerow: no view named \"%s\"\n", view.c_str());
+    return 1;
+  }
+  if (!(*start)()) {
+    std::fprintf(stderr, "hedgerow: the view \"%s\" could not start\n", view.c_str());
+    return 1;
+  }
+  Log::Info("[hedgerow] started into " + view + (options.headless ? " without a window" : ""));
+
+  bool failed = false;
+  bool done = false;
+  if (options.screenshot)
+    platform->RequestScreenshot(*options.screenshot, *options.after, [&](bool written) {
+      failed = !written;
+      done = true;
+    });
+  const double quitAt = options.after && !options.screenshot ? *options.after : -1.0;
+  const int frameRate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+  RunMainLoop(
+      engine, [&] { return stopRequested != 0 || done || (quitAt >= 0.0 && Time::realtimeAsDouble >= quitAt); },
+      options.screenshot ? 1000 : frameRate);
+  platform.reset();
+  Log::Info("[hedgerow] stopped");
+  return failed ? 1 : 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::signal(SIGTERM, RequestStop);
+  std::signal(SIGINT, RequestStop);
+  Log::SetEcho(true);
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const ClientOptionsResult parsed = ParseClientOptions(arguments);
+  if (!parsed.options) {
+    std::fprintf(stderr, "hedgerow: %s\n%s", parsed.error.c_str(), ClientUsage());
+    return 2;
+  }
+  if (parsed.options->help) {
+    std::fputs(ClientUsage(), stdout);
+    return 0;
+  }
+  return Run(*parsed.options);
+}
