@@ -118,6 +118,11 @@ void MenuControl::LocalJoin() {
   manager->StartClient();
 }
 
+void MenuControl::JoinAddress(const std::string& field) {
+  ApplyAddress(field, false);
+  LocalJoin();
+}
+
 void MenuControl::Disconnect() {
   if (CustomNetworkManager* manager = CustomNetworkManager::Instance()) {
     manager->StopClient();

@@ -34,6 +34,8 @@ class MenuControl : public Component {
   void LocalHost();
   // Joins the address field's host while there is play energy.
   void LocalJoin();
+  // Takes an "address:port" as the address field would, then joins.
+  void JoinAddress(const std::string& field);
   void Disconnect();
   // The error panel's button.
   void CloseErrorPanel();

@@ -68,9 +68,6 @@ std::string GameManager::GetMapName() const {
 
 void GameManager::RpcSyncMatch(const std::string& text) {
   if (MatchData::Apply(text, *this, flags) != MatchData::Applied::whole) return;
-  Log::Info("[GameManager] updated match data >> type: " + EnumName(matchType) + " time: " + std::to_string(MAX_TIME) +
-            "MINS  score: " + std::to_string(MAX_SCORE) + " veh: " + std::to_string(MAX_VEHICLE) +
-            " dmgFac: " + std::to_string(DAMAGE_FACTOR));
   if (LoadingUI::Instance) LoadingUI::Instance->Loading("Getting players info..", 0, 1);
 }
 

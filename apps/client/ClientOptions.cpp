@@ -24,7 +24,7 @@ ClientOptionsResult Refuse(std::string error) { return {std::nullopt, std::move(
 
 const char* ClientUsage() {
   return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS] [--size WxH]\n"
-         "                [--fullscreen] [--font FILE] [--overlay]\n";
+         "                [--fullscreen] [--font FILE] [--overlay] [--home DIR] [--join ADDRESS:PORT]\n";
 }
 
 ClientOptionsResult ParseClientOptions(std::span<const std::string_view> arguments) {
@@ -32,7 +32,8 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view arg = arguments[i];
     const bool takesValue =
-        arg == "--view" || arg == "--screenshot" || arg == "--after" || arg == "--size" || arg == "--font";
+        arg == "--view" || arg == "--screenshot" || arg == "--after" || arg == "--size" || arg == "--font" || arg == "--home" ||
+        arg == "--join";
     if (takesValue && i + 1 >= arguments.size()) return Refuse(std::string(arg) + " needs a value");
     const std::string_view value = takesValue ? arguments[++i] : std::string_view();
     if (arg == "--headless") {
@@ -47,6 +48,10 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
       options.view = std::string(value);
     } else if (arg == "--screenshot") {
       options.screenshot = std::filesystem::path(value);
+    } else if (arg == "--home") {
+      options.home = std::filesystem::path(value);
+    } else if (arg == "--join") {
+      options.join = std::string(value);
     } else if (arg == "--font") {
       options.font = std::filesystem::path(value);
     } else if (arg == "--after") {

@@ -14,6 +14,8 @@
 //   --fullscreen
 //   --font FILE           the labels' font
 //   --overlay             show the debug overlay from the start (F3 switches it)
+//   --home DIR            the folder of this run's data folder and settings
+//   --join ADDRESS:PORT   start the game and join that host from the menu
 struct ClientOptions {
   bool headless = false;
   std::string view;
@@ -25,6 +27,8 @@ struct ClientOptions {
   bool overlay = false;
   std::filesystem::path font;
   bool help = false;
+  std::filesystem::path home;
+  std::optional<std::string> join;
 };
 
 struct ClientOptionsResult {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "apps/client/GameLaunch.h"
 #include "apps/client/demo/DemoView.h"
 
 namespace {
@@ -10,6 +11,16 @@ const std::map<std::string, ClientViews::Start, std::less<>>& Table() {
       {"demo",
        [] {
          DemoView::Build();
+         return true;
+       }},
+      {"menu",
+       [] {
+         GameLaunch{}.Start();
+         return true;
+       }},
+      {"match",
+       [] {
+         GameLaunch{std::nullopt, std::string("Durareze")}.Start();
          return true;
        }},
   };

@@ -9,7 +9,7 @@
 struct ClientViews {
   using Start = std::function<bool()>;
   // The view started without --view.
-  static constexpr std::string_view kDefault = "demo";
+  static constexpr std::string_view kDefault = "menu";
   // nullptr for a name that is not a view.
   static const Start* Find(std::string_view name);
   static std::vector<std::string> Names();

@@ -6,6 +6,8 @@
 
 #include "apps/client/ClientOptions.h"
 #include "apps/client/ClientViews.h"
+#include "apps/client/GameLaunch.h"
+#include "apps/common/ProgramSetup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -21,9 +23,12 @@ volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
 
 // Exit codes: 0 done, 1 the view or the screenshot failed, 2 a bad command line, 3 no window.
-int Run(const ClientOptions& options) {
-  Engine engine;
+int Run(const ClientOptions& options, const char* argv0) {
   Application::platform = RuntimePlatform::Desktop;
+  EngineOptions engineOptions;
+  engineOptions.peerName = "client";
+  engineOptions.settingsFile = SetUpProgramPaths(options.home, argv0);
+  Engine engine(engineOptions);
   RegisterBuiltinResources();
 
   std::unique_ptr<DesktopPlatform> platform;
@@ -41,15 +46,20 @@ int Run(const ClientOptions& options) {
   // A screenshot run takes frames as fast as they come.
   if (options.screenshot) QualitySettings::vSyncCount = 0;
 
-  const std::string view = options.view.empty() ? std::string(ClientViews::kDefault) : options.view;
-  const ClientViews::Start* start = ClientViews::Find(view);
-  if (!start) {
-    std::fprintf(stderr, "hedgerow: no view named \"%s\"\n", view.c_str());
-    return 1;
-  }
-  if (!(*start)()) {
-    std::fprintf(stderr, "hedgerow: the view \"%s\" could not start\n", view.c_str());
-    return 1;
+  const std::string view = options.join ? std::string("menu")
+                                        : (options.view.empty() ? std::string(ClientViews::kDefault) : options.view);
+  if (options.join) {
+    GameLaunch{options.join, std::nullopt}.Start();
+  } else {
+    const ClientViews::Start* start = ClientViews::Find(view);
+    if (!start) {
+      std::fprintf(stderr, "hedgerow: no view named \"%s\"\n", view.c_str());
+      return 1;
+    }
+    if (!(*start)()) {
+      std::fprintf(stderr, "hedgerow: the view \"%s\" could not start\n", view.c_str());
+      return 1;
+    }
   }
   Log::Info("[hedgerow] started into " + view + (options.headless ? " without a window" : ""));
 
@@ -85,5 +95,5 @@ int main(int argc, char** argv) {
     std::fputs(ClientUsage(), stdout);
     return 0;
   }
-  return Run(*parsed.options);
+  return Run(*parsed.options, argv[0]);
 }

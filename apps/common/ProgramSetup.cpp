@@ -1,48 +1,34 @@
 #include "apps/common/ProgramSetup.h"
 
 #include <cstdlib>
-#include <string_view>
+#include <fstream>
+#include <random>
+#include <sstream>
 
 #include "engine/core/Application.h"
-#include "engine/core/NumberText.h"
 
-ProgramOptions ParseProgramOptions(int argc, char** argv) {
-  ProgramOptions options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= argc) {
-        options.errors.push_back(std::string(arg) + " needs a value");
-        return std::nullopt;
-      }
-      return std::string(argv[++i]);
-    };
-    if (arg == "--home") {
-      if (auto v = value()) options.home = *v;
-    } else if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--join") {
-      options.join = value();
-    } else if (arg == "--screenshot") {
-      if (auto v = value()) options.screenshot = *v;
-    } else if (arg == "--after") {
-      if (auto v = value()) {
-        if (auto seconds = NumberText::ParseFloat(*v); seconds && *seconds >= 0.f)
-          options.screenshotAfter = *seconds;
-        else
-          options.errors.push_back("--after needs a number of seconds");
-      }
-    } else {
-      options.errors.push_back("unknown option " + std::string(arg));
-    }
-  }
-  return options;
+namespace {
+// This installation's device id: made once at random and kept in the persistent folder.
+std::string DeviceId(const std::filesystem::path& persistent) {
+  const std::filesystem::path file = persistent / "device-id";
+  std::string id;
+  if (std::ifstream in(file); in) std::getline(in, id);
+  if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+  std::random_device entropy;
+  std::ostringstream text;
+  text << std::hex;
+  for (int i = 0; i < 8; ++i) text << ((entropy() & 0xF) | 0) << ((entropy() >> 4) & 0xF) << ((entropy() >> 8) & 0xF)
+                                   << ((entropy() >> 12) & 0xF);
+  id = text.str();
+  std::ofstream(file) << id << "\n";
+  return id;
 }
+}  // namespace
 
-std::filesystem::path SetUpProgramPaths(const ProgramOptions& options, const char* argv0) {
+std::filesystem::path SetUpProgramPaths(const std::filesystem::path& givenHome, const char* argv0) {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::path home = options.home;
+  fs::path home = givenHome;
   fs::path persistent;
   if (home.empty()) {
     home = fs::weakly_canonical(fs::absolute(argv0, error), error).parent_path();
@@ -59,5 +45,6 @@ std::filesystem::path SetUpProgramPaths(const ProgramOptions& options, const cha
   fs::create_directories(persistent, error);
   Application::dataPath = data.string();
   Application::persistentDataPath = persistent.string();
+  Application::deviceUniqueIdentifier = DeviceId(persistent);
   return persistent / "settings.txt";
 }

@@ -2,6 +2,8 @@
 // scene, then the menu, whose auto-run reads "ServerConfig.txt" and hosts a match at once.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <string_view>
 
 #include "apps/common/ProgramSetup.h"
 #include "content/GameScenes.h"
@@ -17,10 +19,13 @@ void RequestStop(int) { stopRequested = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ProgramOptions options = ParseProgramOptions(argc, argv);
-  for (const std::string& error : options.errors) std::fprintf(stderr, "hedgerow-server: %s\n", error.c_str());
-  if (!options.errors.empty()) {
-    std::fputs("usage: hedgerow-server [--home DIR]\n", stderr);
+  std::filesystem::path home;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--home" && i + 1 < argc) {
+      home = argv[++i];
+      continue;
+    }
+    std::fprintf(stderr, "hedgerow-server: unknown option %s\nusage: hedgerow-server [--home DIR]\n", argv[i]);
     return 2;
   }
   std::signal(SIGTERM, RequestStop);
@@ -30,9 +35,8 @@ int main(int argc, char** argv) {
   Application::platform = RuntimePlatform::DedicatedServer;
   EngineOptions engineOptions;
   engineOptions.peerName = "server";
-  engineOptions.settingsFile = SetUpProgramPaths(options, argv[0]);
+  engineOptions.settingsFile = SetUpProgramPaths(home, argv[0]);
   RegisterGameContent();
-  int exitCode = 0;
   {
     Engine engine(engineOptions);
     Log::Info("[hedgerow-server] started, data folder " + Application::dataPath);
@@ -41,5 +45,5 @@ int main(int argc, char** argv) {
     Log::Info("[hedgerow-server] stopping");
   }
   Log::Info("[hedgerow-server] stopped");
-  return exitCode;
+  return 0;
 }

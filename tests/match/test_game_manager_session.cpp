@@ -39,7 +39,7 @@ TEST(GameManagerSession, AClientTakesTheMatchDataOnceAndFollowsTheScoreUpdates) 
     EXPECT_EQ(match->currentTime, 15.f * 60.f) << "the clock waits for the first score update";
     ASSERT_EQ(match->flags.size(), 0u) << "the client's map has no flags yet";
   });
-  EXPECT_TRUE(session.client1.Logged("[GameManager] updated match data >> type: conquest time: 20MINS  score: 500 veh: 4 dmgFac: 1"));
+  EXPECT_EQ(session.client1.CountLogged("[GameManager] updated match data >> type: conquest time: 20MINS  score: 500 veh: 4 dmgFac: 1"), 1);
 
   // A second match data text, sent for another joiner, changes nothing on a set-up client.
   session.host.Run([] {

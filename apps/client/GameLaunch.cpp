@@ -1,0 +1,47 @@
+#include "apps/client/GameLaunch.h"
+
+#include "content/GameScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "frontend/GameSettings.h"
+#include "frontend/MenuControl.h"
+#include "match/CustomNetworkManager.h"
+
+namespace {
+// Waits for the menu, then does what the command line asked of it.
+class MenuAction : public Component {
+ public:
+  std::optional<std::string> join;
+  std::optional<std::string> hostMatchOn;
+
+  void Start() override { StartRoutine(Act()); }
+
+ private:
+  Routine Act() {
+    co_await WaitUntil([] { return MenuControl::Instance != nullptr && CustomNetworkManager::Instance() != nullptr; });
+    co_await NextFrame();
+    MenuControl* menu = MenuControl::Instance;
+    if (join) {
+      menu->JoinAddress(*join);
+    } else if (hostMatchOn) {
+      GameSettings::MatchMap.Write(*hostMatchOn);
+      menu->LocalHost();
+    }
+    Object::Destroy(&gameObject());
+  }
+};
+}  // namespace
+
+void GameLaunch::Start() const {
+  RegisterGameContent();
+  if (join || hostMatchOn) {
+    Object* action = Object::Create("CommandLineAction");
+    Object::DontDestroyOnLoad(action);
+    auto* menuAction = action->AddComponent<MenuAction>();
+    menuAction->join = join;
+    menuAction->hostMatchOn = hostMatchOn;
+  }
+  SceneManager::LoadScene(0);
+  if (join) Log::Info("[hedgerow] joining " + *join);
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Starts the game's scenes on the current engine: the start-up scene, then the menu. With
+// `join`, the menu joins that host as soon as it has started (the command-line entry to the
+// menu's join); with `hostMatchOn`, it hosts a match on that map.
+struct GameLaunch {
+  std::optional<std::string> join;
+  std::optional<std::string> hostMatchOn;
+  void Start() const;
+};
