@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "content/ArmsContent.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
 #include "engine/core/Object.h"
@@ -17,9 +18,11 @@
 #include "frontend/ServerLocalUsers.h"
 #include "match/CustomNetworkDiscovery.h"
 #include "match/CustomNetworkManager.h"
+#include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/LoadingUI.h"
 #include "world/MapManager.h"
+#include "world/TerrainManager.h"
 
 namespace {
 // Scene ids of the match scene's networked objects; both sides build the same scene.
@@ -47,6 +50,11 @@ void MakeSessionObject() {
   session->AddComponent<CustomNetworkDiscovery>();
 }
 
+// The asset library of a scene, with every template, icon and sound of our content.
+void MakeGameLibrary() {
+  FillGameLibrary(*Object::Create("GameLibrary")->AddComponent<GameLibrary>());
+}
+
 void BuildBeforeMenu(Scene&) {
   MakeCamera("Main Camera");
   Object::Create("BeforeMenu")->AddComponent<BeforeMenu>();
@@ -54,6 +62,7 @@ void BuildBeforeMenu(Scene&) {
 
 void BuildMenu(Scene&) {
   MakeCamera("Menu Camera");
+  MakeGameLibrary();
   MakeSessionObject();
   Object* menu = Object::Create("MenuControl");
   auto* autoRun = menu->AddComponent<ServerAutoRun>();
@@ -63,6 +72,7 @@ void BuildMenu(Scene&) {
 
 void BuildMatch(Scene&) {
   Camera* sceneCamera = MakeCamera("Scene Camera");
+  MakeGameLibrary();
   Object* controller = Object::Create("GameManager");
   controller->AddComponent<NetworkIdentity>()->sceneId = kGameManagerSceneId;
   controller->AddComponent<GameManager>()->sceneCamera = sceneCamera;
@@ -70,6 +80,7 @@ void BuildMatch(Scene&) {
   users->AddComponent<NetworkIdentity>()->sceneId = kUserTableSceneId;
   users->AddComponent<ServerLocalUsers>();
   Object::Create("MapManager")->AddComponent<MapManager>();
+  Object::Create("Terrain")->AddComponent<TerrainManager>();
   Object::Create("LoadingUI")->AddComponent<LoadingUI>();
 }
 }  // namespace
@@ -90,6 +101,7 @@ void RegisterGameContent() {
     Physics::DefineStandardLayers();
     RegisterPlayerTemplate();
     RegisterPlaceableTemplates();
+    RegisterArmsContent();
     RegisterGameScenes();
   });
 }

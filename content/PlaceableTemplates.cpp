@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "bots_vehicles/EntitiesPath.h"
 #include "content/DestructibleMarker.h"
 #include "content/ProceduralMeshes.h"
 #include "engine/anim/ParticleSystem.h"
@@ -304,7 +305,11 @@ Object* MakeScalableCube() {
 }
 
 // Its points are children that the bots' path component lays out from the map's command.
-Object* MakeBotPath() { return Object::Create(BOT_PATH); }
+Object* MakeBotPath() {
+  Object* root = Object::Create(BOT_PATH);
+  root->AddComponent<EntitiesPath>();
+  return root;
+}
 
 // A column of smoke some 50 m high over a burning wreck or house.
 Object* MakeSmoke() {

@@ -2,19 +2,43 @@
 
 #include <mutex>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
 
 namespace {
+constexpr float EYE_HEIGHT = 1.6f;
+
 Object* MakePlayer() {
   Object* player = Object::Create("Player");
   player->tag = "Player";
+  if (const int layer = LayerMask::NameToLayer("Player"); layer >= 0) player->layer = layer;
   player->AddComponent<NetworkIdentity>();
   auto* hub = player->AddComponent<PlayerControl>();
-  player->AddComponent<PlayerSetup>()->player = hub;
+  auto* setup = player->AddComponent<PlayerSetup>();
+  setup->player = hub;
+  player->AddComponent<PlayerServerUtility>()->playerControl = hub;
+
+  auto* body = player->AddComponent<CapsuleCollider>();
+  body->SetCenter(Vector3(0, 0.9f, 0));
+  body->SetRadius(0.35f);
+  body->SetHeight(1.8f);
+
+  // Child 0: the pivot that carries the pitch, with the owner's first-person camera under it.
+  Object* pivot = Object::Create("CameraPivot");
+  pivot->transform().SetParent(&player->transform(), false);
+  pivot->transform().SetLocalPosition(Vector3(0, EYE_HEIGHT, 0));
+  Object* rig = Object::Create("FirstPersonCamera");
+  rig->transform().SetParent(&pivot->transform(), false);
+  rig->AddComponent<Camera>()->fieldOfView = hub->camFov;
+  setup->gameObjectsToDisable.emplace_back(rig);
   return player;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "match/GameLibrary.h"
 
+#include <algorithm>
 #include <string_view>
 #include <type_traits>
 
@@ -67,16 +68,18 @@ template <class T>
 std::vector<Ref<T>> MakeComponentPool(const Prefab& prefab, int size, std::string_view pool) {
   std::vector<Ref<T>> components;
   if (!CanPool(prefab, pool)) return components;
+  std::vector<Object*> objects;
   for (int i = 0; i < size; ++i) {
     Object* object = MakePooledObject(prefab);
-    T* component = object ? object->GetComponent<T>() : nullptr;
-    if (object && !component) {
-      Log::Warning("[GameLibrary] the template \"" + prefab.name + "\" lacks what the " + std::string(pool) +
-                   " pool serves");
-      Object::Destroy(object);
-      return {};
-    }
-    components.emplace_back(component);
+    if (!object) continue;
+    objects.push_back(object);
+    components.emplace_back(object->GetComponent<T>());
+  }
+  if (std::any_of(components.begin(), components.end(), [](const Ref<T>& component) { return !component; })) {
+    Log::Warning("[GameLibrary] the template \"" + prefab.name + "\" lacks what the " + std::string(pool) +
+                 " pool serves");
+    for (Object* object : objects) Object::Destroy(object);
+    components.clear();
   }
   return components;
 }
@@ -133,7 +136,8 @@ void GameLibrary::MakePools() {
   bulletImpact_WaterSplashPool = MakeObjectPool(bulletImpact_WaterSplash, BULLET_IMPACT_POOL_SIZE, "water splash");
 
   std::shared_ptr<AudioMixerGroup> output;
-  const auto groups = mixer ? mixer->FindMatchingGroups(EXPLOSIVES_GROUP) : std::vector<std::shared_ptr<AudioMixerGroup>>{};
+  const auto groups =
+      mixer ? mixer->FindMatchingGroups(EXPLOSIVES_GROUP) : std::vector<std::shared_ptr<AudioMixerGroup>>{};
   if (!groups.empty()) output = groups.front();
   for (int i = 0; i < AUDIO_POOL_SIZE; ++i) {
     Object* object = Object::Create(std::string(AUDIO_POOL_NAME) + std::to_string(i));

@@ -3,10 +3,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "match/MatchState.h"
 #include "match/SharedTypes.h"
@@ -14,6 +17,7 @@
 class Camera;
 class Object;
 class ServerListEntry;
+class Texture2D;
 
 // The match controller: one networked component per match scene on the host and every
 // client. The host decides every setting; clients copy them from the match data text sent
@@ -83,6 +87,29 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void RpcVoteKick(uint32_t target, uint32_t initiator);
   const CallTable& networkCalls() const override;
 
+  // ---- The map build and the explosion replay.
+  // Puts the map's world together on this peer (terrain, objects, flags, team bases) behind
+  // the loading overlay, then tells the host this peer is ready. The pictures are the JPEG
+  // bytes of the map folder, the same on the host and every client. A step routine.
+  Routine CreateCustomMap(std::vector<std::string> objectLines, std::vector<uint8_t> heightMapJpeg,
+                          std::vector<uint8_t> colorMapJpeg);
+  // Re-digs on a joining client the craters of terrainExplosionsRecord, one line a frame,
+  // with a single terrain rebuild at the end.
+  void ApplyExplosionsRecord();
+  // One line of the explosion record: the type named before ":" (a name that is no damage
+  // type counts as a grenade) and the point after it; none for a line without ":" or with
+  // a point that does not parse.
+  struct RecordedExplosion {
+    DamageType type = DamageType::grenade;
+    Vector3 point;
+  };
+  static std::optional<RecordedExplosion> ReadExplosionLine(std::string_view line);
+  // The crater radius of a damage type: its damage radius divided by 3 in whole numbers.
+  static int CraterRadius(DamageType type);
+  // The minimap's picture of the ground: the height map with each pixel's alpha limited by
+  // its red to at most 0.5.
+  static std::shared_ptr<Texture2D> MinimapPicture(const Texture2D& heightMap);
+
   GameManager();
   ~GameManager() override;
   void Awake() override;
@@ -94,6 +121,10 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void ReadCustomMap();
   void StartAdvertising();
   void StartServerList();
+  Routine RunExplosionsRecord();
+  // The map build and the replay as the player object's transfer asks for them.
+  void ProvideMapBuild();
+  void WithdrawMapBuild();
   std::string _weatherOverride = "none";
   uint32_t voteKickTarget_ = 0;
   uint32_t voteKickInitiator_ = 0;

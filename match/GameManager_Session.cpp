@@ -16,7 +16,10 @@
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
-void GameManager::Awake() { Instance = this; }
+void GameManager::Awake() {
+  Instance = this;
+  ProvideMapBuild();
+}
 
 void GameManager::Start() {
   Time::timeScale = 1.f;
@@ -31,7 +34,10 @@ void GameManager::Start() {
 
 void GameManager::OnDestroy() {
   DisconnectPlayer();
-  if (Instance == this) Instance = nullptr;
+  if (Instance == this) {
+    WithdrawMapBuild();
+    Instance = nullptr;
+  }
 }
 
 void GameManager::StartAdvertising() {

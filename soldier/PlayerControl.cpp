@@ -1,38 +1,125 @@
+// The player object's one-time set-up, its rigid-body and collider rules and its links.
 #include "soldier/PlayerControl.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
-#include "engine/net/NetworkConnection.h"
-#include "match/GameUtility.h"
+#include "engine/core/Transform.h"
+#include "engine/image/Texture2D.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "frontend/GameSettings.h"
+#include "match/GameLibrary.h"
+#include "match/GameManager.h"
+#include "match/LoadingUI.h"
+#include "soldier/PlayerServerUtility.h"
+
+void PlayerControl::Start() {
+  // Only a copy the network has started knows whose it is.
+  if (isClient()) SetupPlayer();
+}
 
 void PlayerControl::SetupPlayer() {
   if (setUp_) return;
   setUp_ = true;
   imServer_ = isServer();
   deviceID = "null";
-  if (isOwned() && GameSettings::Username.Stored()) _playerID = StringUtil::Utf8Truncate(GameSettings::Username.Read(), 12);
+
+  if (auto* utility = GetComponent<PlayerServerUtility>()) {
+    utility->playerControl = this;
+    playerServerUtility = utility;
+  }
+  controllerColliders.clear();
+  if (auto* capsule = GetComponent<CapsuleCollider>()) controllerColliders.emplace_back(capsule);
+  defaultLodBias = QualitySettings::lodBias;
+  groundRaycastCooldown = static_cast<float>(Random::RangeInclusive(5, 14));
+  raycastMask = ~LayerMask::GetMask({"Player", "RemotePlayer", "Body"});
+  playerMask = ~LayerMask::GetMask({"Player", "Body"});
+  if (transform().childCount() > 0) {
+    camParent = &transform().GetChild(0)->gameObject();
+    localCamera = camParent->GetComponentInChildren<Camera>(true);
+  }
+  if (callOuts.setupCombat) callOuts.setupCombat();
+
+  if (isOwned()) {
+    auto* capsule = gameObject().AddComponent<CapsuleCollider>();
+    capsule->SetCenter(Vector3(0, 0.9f, 0));
+    capsule->SetRadius(0.5f);
+    capsule->SetHeight(1.7f);
+    capsule->material = noFricMat;
+    controllerColliders.emplace_back(capsule);
+    if (GameSettings::Username.Stored()) _playerID = StringUtil::Utf8Truncate(GameSettings::Username.Read(), 12);
+    if (callOuts.setupHud) callOuts.setupHud();
+  }
+  _lookDir.y = transform().eulerAngles().y;
+
+  if (!isOwned()) {
+    Invoke(
+        "RegisterOnMiniMap", [this] { RegisterOnMiniMap(); }, 3.f);
+    return;
+  }
+  if (LoadingUI::Instance) LoadingUI::Instance->Loading("Getting match info..", 1, 1);
+  SendCommand(&PlayerControl::CmdSyncPlayersData, _playerID, static_cast<int32_t>(myClass),
+              Application::deviceUniqueIdentifier);
 }
 
-// Ids follow the order of the player object's message table: commands 1 to 10, remote calls
-// from 11; the ones not listed yet keep their places.
-const CallTable& PlayerControl::networkCalls() const {
-  static const auto calls = NetworkCalls<PlayerControl>().ClientRpc(19, "RpcErrorPanel", &PlayerControl::RpcErrorPanel);
-  return calls;
+void PlayerControl::RegisterOnMiniMap() {
+  if (GameManager::Instance && MatchCallOuts::registerOnMiniMap) MatchCallOuts::registerOnMiniMap(gameObject());
 }
 
-void PlayerControl::RpcErrorPanel(const std::string& _title, const std::string& _reason) {
-  Log::Info("[PlayerControl] " + _playerID + " recived warn: " + _reason);
-  if (isOwned()) GameUtility::SetErrorScreen(_title, _reason);
+void PlayerControl::OnDisable() {
+  if (GameManager::Instance && MatchCallOuts::unregisterOnMiniMap) MatchCallOuts::unregisterOnMiniMap(gameObject());
 }
 
-void PlayerControl::KickMePlz() {
-  if (!isServer()) return;
-  if (NetworkConnection* owner = connectionToClient()) owner->Disconnect();
+void PlayerControl::MakeRigidbody(bool create) {
+  if (create && !myRigid) {
+    auto* body = gameObject().AddComponent<Rigidbody>();
+    body->SetMass(80.f);
+    body->constraints = RigidbodyConstraints::FreezeRotation;
+    if (isOwned()) {
+      body->collisionDetectionMode = CollisionDetectionMode::ContinuousSpeculative;
+      body->interpolation = RigidbodyInterpolation::Interpolate;
+    }
+    myRigid = body;
+  } else if (!create && myRigid) {
+    Object::Destroy(myRigid.get());
+    myRigid = nullptr;
+  }
 }
 
-void PlayerControl::KickWithPanel(const std::string& title, const std::string& reason, float delay) {
-  if (!isServer()) return;
-  SendRpc(&PlayerControl::RpcErrorPanel, title, reason);
-  Invoke("KickMePlz", [this] { KickMePlz(); }, delay);
+void PlayerControl::SetPlayerColliders(bool enabled) {
+  for (const auto& capsule : controllerColliders)
+    if (capsule) capsule->SetEnabled(enabled);
+  if (callOuts.modelColliders)
+    for (Collider* collider : callOuts.modelColliders()) collider->SetEnabled(enabled);
+}
+
+bool PlayerControl::HasPlayerEnabledCollider() const {
+  if (!callOuts.modelColliders) return true;
+  const std::vector<Collider*> colliders = callOuts.modelColliders();
+  return colliders.empty() || colliders.front()->enabled();
+}
+
+Camera* PlayerControl::GetLocalCamera() {
+  if (!localCamera && camParent) localCamera = camParent->GetComponentInChildren<Camera>(true);
+  return localCamera.get();
+}
+
+void PlayerControl::ResetServerData() {
+  bulletsFired = grenadesThrown = reloadsDone = killRate = damageRate = bulletDamageCount = explosiveRate = 0;
+  chatRate = syncTrRate = 0;
+  networkRate.Reset();
+}
+
+std::shared_ptr<Texture2D> PlayerControl::ClassLabelPicture(ClassRole role) {
+  const GameLibrary* library = GameLibrary::Instance;
+  if (!library) return nullptr;
+  const std::string roleName = EnumName(role);
+  std::shared_ptr<Texture2D> picture;
+  for (const auto& texture : library->classLabelTextures)
+    if (texture && StringUtil::Contains(StringUtil::ToLower(texture->name), roleName)) picture = texture;
+  return picture;
 }

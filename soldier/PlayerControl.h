@@ -1,16 +1,39 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "match/BeatCounter.h"
 #include "match/SharedTypes.h"
+#include "soldier/PlayerCallOuts.h"
+
+class AudioSource;
+class Camera;
+class CapsuleCollider;
+class Object;
+class PlayerServerUtility;
+class Rigidbody;
+class Texture2D;
 
 // The hub of a player object: the state that the soldier's components and most of the
-// match read or write. `Local` is the owner's copy on this device.
+// match read or write, its frame loop, its messages and, on the host, the supervision of
+// the player through its heart-beats. `Local` is the owner's copy on this device.
 class PlayerControl : public NetworkBehaviour {
  public:
   static inline thread_local PlayerControl* Local = nullptr;
   static constexpr float HEART_BEAT_RATE = 2.0f;
   static constexpr int maxPingWarn = 10;
+  // A beat that comes sooner than this after the last counted one is dropped.
+  static constexpr double MIN_HEART_BEAT_GAP = 1.5;
+  static constexpr size_t MAX_ADMIN_DATA = 1024;
 
   // Identity and standing.
   UserState myState = UserState::client;
@@ -22,21 +45,162 @@ class PlayerControl : public NetworkBehaviour {
   int deathCount = 0;
   bool doneLoadingMap = false;
 
+  // Life and deploy.
+  bool ready = false;
+  float respawnTimer = 0.f;
+  float healthRegenCooldown = 0.f;
+  bool dead = false;
+
+  // Movement state the spine sets or reads.
+  bool running = false;
+  bool grounded = true;
+  float groundRaycastCooldown = 0.f;
+  LayerMask raycastMask;
+  LayerMask playerMask;
+  bool isUnderWater = false;
+  float obstacleTimer = 0.f;
+  Vector2 _lookDir;
+  Ref<Rigidbody> myRigid;
+  Vector3 myRigidVel;
+  PhysicMaterial noFricMat = PhysicMaterial::Frictionless();
+  float exposeTimer = 0.f;
+  // The voice for screams (template).
+  Ref<AudioSource> vocal;
+
+  // Camera.
+  Ref<Object> camParent;
+  float localCamDist = 0.f;
+  float camFov = 50.f;
+  float defaultLodBias = 1.f;
+
+  // Host supervision.
+  int pingWarn = 0;
+  int teamKillWarn = 0;
+  bool voteKicked = false;
+  bool voted = false;
+
+  // Host-side counters read by the cheat inspector.
+  int bulletsFired = 0;
+  int grenadesThrown = 0;
+  int reloadsDone = 0;
+  int killRate = 0;
+  int damageRate = 0;
+  int bulletDamageCount = 0;
+  int explosiveRate = 0;
+  // The byte-piece and corpse commands between two heart-beats.
+  BeatCounter networkRate;
+  int heartBeatRate = 0;
+  int chatRate = 0;
+  int syncTrRate = 0;
+
+  // The capsules the soldier moves with: the object's own and, on the owner's copy, the
+  // frictionless one added at set-up.
+  std::vector<Ref<CapsuleCollider>> controllerColliders;
+
+  // The soldier's other components plug in here (see PlayerCallOuts).
+  PlayerCallOuts callOuts;
+
+  // This copy runs on the host; set at set-up.
+  bool imServer() const { return imServer_; }
+  int Health() const { return health; }
+  void SetHealth(int value) { health = value; }
+  int GetPing() const { return myPing; }
+  // On the host: 2 s for each counted heart-beat, the player's time on the server.
+  float ServerLifeTime() const { return myServerLifeTime; }
+  LayerMask GetRaycastMask() const { return raycastMask; }
+  Object* GetGotHitFrom() const { return gotHitFrom.get(); }
+  Vector3 GetSpawnPos() const { return spawnPos; }
+  Vector3 GetChoosenSpawnPos() const { return choosenSpawnPos; }
+  Vector3 GetChoosenSpawnRot() const { return choosenSpawnRot; }
+  PlayerServerUtility* GetServerUtility() const { return playerServerUtility.get(); }
+
+  // Runs once per copy: when the network starts the copy, or when the hub starts.
+  void SetupPlayer();
+  void MakeRigidbody(bool create);
+  void SetPlayerColliders(bool enabled);
+  bool HasPlayerEnabledCollider() const;
+  Camera* GetLocalCamera();
+  // Death on every copy, deploy on the host.
+  void ResetServerData();
+
+  // Commands: owner's copy to the host.
+  void CmdCallAnimation(const std::string& _animName);
+  void CmdHeartBeat();
+  void CmdRunning(int32_t _run);
+  void CmdDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target, uint8_t _isNPC,
+                         const std::string& _data);
+  void CmdSwitchTeam(const std::string& _team);
+  void CmdSyncPlayersData(const std::string& _name, int32_t _class, const std::string& _deviceID);
+  void CmdUpdateClass(int32_t _class);
+
+  // Remote calls: host to every copy.
+  void RpcCallAnimation(const std::string& _animName);
+  void RpcUpdateHealth(int32_t _health, uint8_t _increased);
+  void RpcUpdateLatency(int32_t _ping, uint8_t _userState, const std::string& _adminData);
+  void RpcRunning(int32_t _run);
+  void RpcKillMe();
+  void RpcDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target, uint8_t _isNPC,
+                         const std::string& _data);
   // Every copy logs the warning; the owner's device keeps both texts for the menu's panel.
   void RpcErrorPanel(const std::string& _title, const std::string& _reason);
+  void RpcSwitchTeam(const std::string& _team);
+  void RpcUpdateName(const std::string& _myName);
+  void RpcUpdateClass(int32_t _class);
+  const CallTable& networkCalls() const override;
+
   // On the host: disconnects the connection that owns this player object. Kicks schedule
   // it by name after the error panel went out.
   void KickMePlz();
   // The error panel, then the disconnect `delay` seconds later; host only.
   void KickWithPanel(const std::string& title, const std::string& reason, float delay);
-  const CallTable& networkCalls() const override;
 
-  // This copy runs on the host; set at set-up.
-  bool imServer() const { return imServer_; }
-  // Runs once per copy.
-  void SetupPlayer();
+  // The picture of the asset library's class labels whose name holds the role's name
+  // (the last one that does), or none.
+  static std::shared_ptr<Texture2D> ClassLabelPicture(ClassRole role);
+
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
+  // The owner's part of the frame loop, and the host's beat window for another player.
+  void OwnerFrame();
+  void SlowUpdate();
+  void SendHeartBeat();
+  void GraphicsControl();
+  void FearScream();
+  void RegisterOnMiniMap();
+  // The heart-beat handling once the beat has been counted.
+  void SuperviseBeat(bool regenerate);
+  UserState StandingOnHost() const;
+  void Regenerate();
+  // Whether a damage command names only what its sender may report.
+  bool MayRelayDamage(uint8_t _dmgType, uint32_t _target, uint8_t _isNPC) const;
+  bool IsInVehicle() const { return callOuts.isInVehicle && callOuts.isInVehicle(); }
+  bool IsHostsOwnPlayer() const { return imServer_ && isOwned(); }
+
   bool setUp_ = false;
   bool imServer_ = false;
+  int health = 100;
+  Ref<Object> gotHitFrom;
+  Vector3 choosenSpawnPos;
+  Vector3 choosenSpawnRot;
+  Vector3 spawnPos;
+  Ref<Camera> localCamera;
+
+  float slowUpdateCoolDown = 0.f;
+  int myPing = 0;
+  float heartBeatTimer = 0.f;
+  float myServerLifeTime = 0.f;
+  float campTimer = 0.f;
+  Vector3 lastCampPos;
+
+  Ref<PlayerServerUtility> playerServerUtility;
+
+  // On the host: the real time of the last counted heart-beat, and whether beats came
+  // between it and the next one; a player that beats faster than the rhythm earns no
+  // regeneration for that beat.
+  std::optional<double> lastCountedBeat_;
+  bool extraBeats_ = false;
+  bool joinRequestHandled_ = false;
 };

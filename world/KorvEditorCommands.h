@@ -10,6 +10,9 @@ class Object;
 // declared here, in the world, and only these.
 class KorvEditor {
  public:
+  // The editor's controller while the map editor scene runs; empty in a match.
+  static inline thread_local KorvEditor* Instance = nullptr;
+
   // Only bot paths ("Path_") and scalable cubes ("Cube_Scalable") carry a command.
   static bool HasCmd(std::string_view name);
   // The command of a placed object: its path's points, then its cube's colour and texture;

@@ -1,21 +1,118 @@
 #pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Vector3.h"
+#include "match/SharedTypes.h"
 
+class Camera;
+class Cloth;
+class Destructable;
+class EntitiesPath;
+class Material;
+class Object;
 class Transform;
+struct MapLine;
 
-// The world singleton of the loaded map: its objects, team bases, flags and play bounds.
+// The world singleton of the loaded map: it turns the lines of the map's object list into
+// the match (terrain size and level, clouds, weather and ground, team bases, capture flags
+// and every placed object) and keeps the lists the rest of the game reads. The editor uses
+// its spawning, template cache, flags and team bases too.
 class MapManager : public Component {
  public:
   static inline thread_local MapManager* Instance = nullptr;
 
-  // The team bases: 0 the "Red" (GER) base, 1 the "Blue" (UK) base.
-  std::vector<Ref<Transform>> spawnPoints;
+  // One capture flag, in object-list order.
+  struct Flag {
+    // The flag's scene object, named after the flag ("A", "B"...).
+    Ref<Object> flagTransform;
+    // -1 fully held by "Red" (GER), +1 fully held by "Blue" (UK).
+    float flagFill = 0.f;
+    std::shared_ptr<Material> flagMaterial;
+    // Its parent is the pole.
+    Ref<Cloth> flagCloth;
+  };
 
-  void Awake() override { Instance = this; }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  // What a map without such lines has.
+  static constexpr float DEFAULT_TERRAIN_SIZE = 3.f;
+  static constexpr float DEFAULT_TERRAIN_HEIGHT = 30.f;
+  static constexpr float DEFAULT_CLOUD_AMOUNT = 0.45f;
+  static constexpr float DEFAULT_CLOUD_FEATHER = 0.75f;
+  // Loading pauses a frame after every so many lines.
+  static constexpr int LINES_PER_FRAME = 20;
+  static constexpr const char* RED_BASE = "Red";
+  static constexpr const char* BLUE_BASE = "Blue";
+
+  std::string customMapName;
+  // The lines of the map's object list, set by the map build before loading.
+  std::vector<std::string> customMapData;
+  // The template cache: placeable templates used so far.
+  std::vector<Prefab> objectPrefabs;
+  // The highest object id so far.
+  int spawnedId = 0;
+  // Every placed object, in load order.
+  std::vector<Ref<Object>> spawnedObjects;
+  std::vector<Ref<Destructable>> destructables;
+  std::vector<Ref<EntitiesPath>> entitiesPath;
+  // Parent of the flag objects; the map object itself when the scene gives none.
+  Ref<Transform> flagsParent;
+  std::vector<Flag> flags;
+  // Each flag's pose when it was made; the editor resets flags to them.
+  std::vector<Vector3> flagsDefaultPos;
+  std::vector<Vector3> flagsDefaultRot;
+  // The team bases: 0 the "Red" (GER) base, 1 the "Blue" (UK) base. When the scene gives
+  // none, the map makes them as its children.
+  std::vector<Ref<Transform>> spawnPoints;
+  // The play area.
+  Bounds playgroundBounds;
+
+  // Applies customMapData line by line, a frame's pause every 20 lines, then places the
+  // scene camera and rebuilds the terrain's point cloud.
+  Routine LoadMapData();
+  // Places one object from its template: named template + "_" + id, its file id kept.
+  // Nothing (null) when no placeable template has the name's base.
+  Object* SpawnObject(std::string_view name, Vector3 position, Vector3 eulerAngles, Vector3 scale,
+                      std::optional<std::string_view> command);
+  // The placeable template a name stands for, from the cache or else the fixed registry.
+  std::optional<Prefab> GetObjectPrefab(std::string_view name);
+
+  // Poses team base 0 (GER) or 1 (UK).
+  void CreateNation(NationID nation, Vector3 position, Vector3 eulerAngles, Vector3 scale);
+  // Makes one capture flag object under flagsParent and lists it.
+  void CreateFlag(std::string_view flagName, Vector3 position, Vector3 eulerAngles);
+  // The match's active camera; the editor's inside the editor; else none.
+  Camera* GetActiveCamera() const;
+  // Places a camera over the play area.
+  void AdjustSceneCamera(Camera* camera);
+  // Bakes the terrain's shadow map by rays toward the sun.
+  Routine BakeShadows();
+
+  const std::vector<Ref<Object>>& SpawnedObjects() const { return spawnedObjects; }
+  const std::vector<Ref<Destructable>>& Destructables() const { return destructables; }
+
+  MapManager();
+  ~MapManager() override;
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  struct LoadState {
+    float terrainSize = DEFAULT_TERRAIN_SIZE;
+    float terrainHeight = DEFAULT_TERRAIN_HEIGHT;
+    float cloudAmount = DEFAULT_CLOUD_AMOUNT;
+    float cloudFeather = DEFAULT_CLOUD_FEATHER;
+  };
+  void ApplyLine(const MapLine& line, LoadState& state);
+  void ApplyTerrainLevel(float level, const LoadState& state);
+  void EnsureTeamBases();
+  void MakeEditorFlags();
 };

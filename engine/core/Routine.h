@@ -17,6 +17,10 @@
 //   }
 //
 // Every wait resumes in a later frame than the one it began in.
+//
+// GCC 12 can destroy a temporary made inside a co_await expression twice. A predicate that
+// captures anything with a destructor (a Ref, a string, a shared_ptr) must therefore be a
+// named local, awaited as `auto ready = [ref] {...}; co_await WaitUntil(ready);`.
 
 struct RoutineTask;
 

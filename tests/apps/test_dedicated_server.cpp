@@ -42,6 +42,32 @@ TEST(DedicatedServer, HostsFromItsConfigurationAndStopsCleanlyOnSigterm) {
   EXPECT_TRUE(server.Printed("[hedgerow-server] stopped"));
 }
 
+TEST(DedicatedServer, TwoHeadlessClientsJoinLoadTheOfficialMapAndPickATeam) {
+  ServerHome home;
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  fs::create_directories(home.path / "server");
+  {
+    std::ofstream config(home.path / "server" / "ServerConfig.txt");
+    config << "starting port = " << port << "\nmatch map = Durareze\n";
+  }
+  ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", (home.path / "server").string()});
+  ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server Started.", 60s));
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  ChildProcess first(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "a").string(), "--join", address});
+  ChildProcess second(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "b").string(), "--join", address});
+  for (ChildProcess* client : {&first, &second}) {
+    EXPECT_TRUE(client->WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s));
+    EXPECT_TRUE(client->WaitForLine("switched to", 60s)) << "asked to pick a team, it joined one";
+  }
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.WaitForExit(30s), 0);
+  for (ChildProcess* client : {&first, &second}) {
+    client->Signal(SIGTERM);
+    EXPECT_EQ(client->WaitForExit(30s), 0);
+  }
+}
+
 TEST(DedicatedServer, WritesTheConfigurationTemplateWhenThereIsNone) {
   ServerHome home;
   ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", home.path.string()});

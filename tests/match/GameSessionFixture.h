@@ -68,7 +68,12 @@ struct GameSession {
     })) << "every peer registers three player objects";
   }
 
-  bool Until(const std::function<bool()>& done, int maxFrames = 3000) {
-    return StepUntil({&host, &client1, &client2}, done, maxFrames);
+  // One client starts joining the started host.
+  void Connect(Peer& client) {
+    client.Run([&] { Configure(link, client.name(), port)->StartClient(); });
+  }
+
+  bool Until(const std::function<bool()>& done, int maxFrames = 3000, float frameSeconds = 1.f / 60.f) {
+    return StepUntil({&host, &client1, &client2}, done, maxFrames, frameSeconds);
   }
 };

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "match/SharedTypes.h"
+
+struct AnimatorController;
+
+// The state machines that content declares for the arms and the soldier, with the clip
+// lengths the game reads: a weapon's reload and bolt times are the lengths of its "_Reload"
+// and "_Bolt_Action" clips, taken from its table. Each is built once per process and shared.
+struct ArmsAnimations {
+  // model + "_Idle" (the default), "_Shoot", "_Empty", "_Reload", and "_Bolt_Action" on
+  // bolt-action weapons; the booleans "Running" and "Aiming".
+  static std::shared_ptr<const AnimatorController> Weapon(WeaponModel model);
+  // The same without the bolt; the Panzerfaust adds "Panzerfaust_Deploy".
+  static std::shared_ptr<const AnimatorController> Gadget(GadgetModel model);
+  // The first-person camera rig: "Idle", a shake layer, "Cam_" + model + "_Reload" for every
+  // weapon and gadget and "Cam_" + model + "_Bolt_Action" for bolt-action weapons, each as long
+  // as the weapon's own clip; "IdleSpeed" and "Running".
+  static std::shared_ptr<const AnimatorController> CameraRig();
+  // The soldier model: layer 0 the body (locomotion, stances, falling, "Death_Back"), 1 the
+  // rifle pose and reloads, 2 the pistol and shoulder-launcher pose, 3 the grenade throw, 4 the
+  // hits ("Reaction", "Rifle_Kick", "Pistol_Kick"); "InputX", "InputY", "Speed", "AimUp".
+  static std::shared_ptr<const AnimatorController> Soldier();
+};

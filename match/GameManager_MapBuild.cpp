@@ -1,0 +1,191 @@
+// The map build and the explosion replay: the world of a match put together on this peer,
+// and the craters a joiner missed dug again.
+#include <algorithm>
+
+#include "engine/anim/Cloth.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/StringUtil.h"
+#include "engine/image/Texture2D.h"
+#include "engine/physics/Physics.h"
+#include "frontend/GameSettings.h"
+#include "match/GameManager.h"
+#include "match/GameUtility.h"
+#include "match/LoadingUI.h"
+#include "soldier/PlayerCallOuts.h"
+#include "soldier/PlayerControl.h"
+#include "soldier/PlayerServerUtility.h"
+#include "world/MapManager.h"
+#include "world/TerrainManager.h"
+
+namespace {
+constexpr float TERRAIN_WAIT = 0.5f;
+constexpr float MINIMAP_WAIT = 0.25f;
+constexpr float OPTIMIZE_WAIT = 0.25f;
+// Shorter records hold no explosion.
+constexpr size_t MIN_RECORD_LENGTH = 5;
+constexpr float MINIMAP_MAX_ALPHA = 0.5f;
+
+// Hand-overs to the parts of the match that grow on a built map: grass and details, the main
+// light, the score banner's flag strip, the minimap, the sea, material batching and cube
+// combining, and the class caps. Each does nothing until its owner takes it over.
+void GenerateDetails() {}
+void RefreshMainLight() {}
+void RebuildScoreBannerFlags() {}
+void ShowMinimapPicture(std::shared_ptr<Texture2D>) {}
+void StartSeaSound() {}
+void BatchMaterials() {}
+Routine CombineCubeMeshes() { co_return; }
+void SelectCurrentClass(PlayerControl&) {}
+
+void Overlay(std::string_view status, float current, float max) {
+  if (LoadingUI* loading = LoadingUI::Instance) loading->Loading(status, current, max);
+}
+
+// The blast radius each kind of explosion is dealt with.
+int DamageRadius(DamageType type) {
+  switch (type) {
+    case DamageType::launcher:
+    case DamageType::grenade: return 10;
+    case DamageType::shell: return 15;
+    case DamageType::vehicleExplosion: return 16;
+    default: return 1;
+  }
+}
+
+bool Digs(DamageType type) {
+  return type == DamageType::launcher || type == DamageType::grenade || type == DamageType::shell ||
+         type == DamageType::vehicleExplosion;
+}
+
+// The pole stands where a ray straight down from the flag meets the ground.
+void GroundFlagPole(const MapManager::Flag& flag) {
+  const Object* object = flag.flagTransform.get();
+  const Cloth* cloth = flag.flagCloth.get();
+  if (!object || !cloth || !cloth->transform().parent()) return;
+  RaycastHit hit;
+  if (Physics::Raycast(object->transform().position(), Vector3::down, hit))
+    cloth->transform().parent()->SetPosition(hit.point);
+}
+
+// Until the routine ends; a routine that has ended already costs no frame.
+Routine UntilEnded(RoutineHandle handle) {
+  if (handle.running()) co_await WaitWhile([handle] { return handle.running(); });
+}
+}  // namespace
+
+Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::vector<uint8_t> heightMapJpeg,
+                                     std::vector<uint8_t> colorMapJpeg) {
+  co_await NextFrame();
+
+  Overlay("Loading terrain..", 0.5f, 1.f);
+  if (MapManager* map = MapManager::Instance) map->customMapData = std::move(objectLines);
+  if (TerrainManager* terrain = TerrainManager::Instance) {
+    if (!terrain->terrainMesh) terrain->InitializeTerrain();
+    terrain->LoadMapPictures(heightMapJpeg, colorMapJpeg);
+    terrain->CreateShape();
+  }
+  co_await Wait(TERRAIN_WAIT);
+
+  if (MapManager* map = MapManager::Instance) co_await UntilEnded(map->StartRoutine(map->LoadMapData()));
+
+  GenerateDetails();
+  RefreshMainLight();
+  co_await NextFrame();
+
+  if (MapManager::Instance) {
+    for (size_t i = 0; MapManager::Instance && i < MapManager::Instance->flags.size(); ++i) {
+      co_await NextFrame();
+      if (const MapManager* map = MapManager::Instance; map && i < map->flags.size()) GroundFlagPole(map->flags[i]);
+    }
+    RebuildScoreBannerFlags();
+    co_await NextFrame();
+  }
+
+  Overlay("Creating minimap..", 1.f, 1.f);
+  if (const TerrainManager* terrain = TerrainManager::Instance; terrain && terrain->terrainHeightMap)
+    ShowMinimapPicture(MinimapPicture(*terrain->terrainHeightMap));
+  co_await Wait(MINIMAP_WAIT);
+
+  StartSeaSound();
+  if (MapManager* map = MapManager::Instance; map && GameSettings::BakeShadows.IsOn())
+    co_await UntilEnded(map->StartRoutine(map->BakeShadows()));
+
+  Overlay("Optimizing..", 0.5f, 1.f);
+  BatchMaterials();
+  co_await Wait(OPTIMIZE_WAIT);
+  co_await CombineCubeMeshes();
+
+  Overlay("", 0.f, 1.f);
+  if (PlayerControl* local = PlayerControl::Local) {
+    if (PlayerServerUtility* utility = local->GetServerUtility()) utility->SendDoneLoadingMap();
+    SelectCurrentClass(*local);
+  }
+}
+
+std::shared_ptr<Texture2D> GameManager::MinimapPicture(const Texture2D& heightMap) {
+  std::vector<Color> pixels = heightMap.GetPixels();
+  for (Color& pixel : pixels) pixel.a *= std::min(pixel.r, MINIMAP_MAX_ALPHA);
+  auto picture = std::make_shared<Texture2D>(heightMap.width(), heightMap.height(), TextureFormat::RGBA32, false);
+  picture->SetPixels(pixels);
+  picture->Apply();
+  return picture;
+}
+
+void GameManager::ApplyExplosionsRecord() { StartRoutine(RunExplosionsRecord()); }
+
+int GameManager::CraterRadius(DamageType type) { return DamageRadius(type) / 3; }
+
+std::optional<GameManager::RecordedExplosion> GameManager::ReadExplosionLine(std::string_view line) {
+  if (line.find(':') == std::string_view::npos) return std::nullopt;
+  const std::vector<std::string> fields = StringUtil::Split(line, ':');
+  const std::optional<Vector3> point = GameUtility::GetStringVector(fields[1]);
+  if (!point) {
+    Log::Warning("[GameManager] skipped the explosion record line \"" + StringUtil::Utf8Truncate(line, 80) + "\"");
+    return std::nullopt;
+  }
+  return RecordedExplosion{ParseDamageType(fields[0]).value_or(DamageType::grenade), *point};
+}
+
+Routine GameManager::RunExplosionsRecord() {
+  if (terrainExplosionsRecord.size() < MIN_RECORD_LENGTH) co_return;
+  const std::vector<std::string> lines = StringUtil::Split(terrainExplosionsRecord, '\n');
+  int grenades = 0, launchers = 0, shells = 0, vehicleExplosions = 0;
+  for (const std::string& line : lines) {
+    if (const std::optional<RecordedExplosion> explosion = ReadExplosionLine(line)) {
+      const DamageType type = explosion->type;
+      // The mesh is rebuilt once, after the last crater.
+      if (TerrainManager* terrain = TerrainManager::Instance; terrain && Digs(type))
+        terrain->DeformTerrain(explosion->point, Vector3::up, 1.f, static_cast<float>(CraterRadius(type)), false,
+                               true);
+      if (type == DamageType::grenade) ++grenades;
+      if (type == DamageType::launcher) ++launchers;
+      if (type == DamageType::shell) ++shells;
+      if (type == DamageType::vehicleExplosion) ++vehicleExplosions;
+    }
+    co_await NextFrame();
+  }
+  Log::Info("[GameManager] explosion record [grenades(" + std::to_string(grenades) + ")launchers(" +
+            std::to_string(launchers) + ")shells(" + std::to_string(shells) + ")veh-explod(" +
+            std::to_string(vehicleExplosions) + ")]");
+  co_await Wait(0.f);
+  if (TerrainManager* terrain = TerrainManager::Instance)
+    terrain->DeformTerrain(Vector3::zero, Vector3::up, 0.f, 0.f, true, true);
+}
+
+void GameManager::ProvideMapBuild() {
+  Ref<GameManager> self = this;
+  MatchCallOuts::mapBuild = [self](MatchCallOuts::MapBuild build) {
+    if (GameManager* controller = self.get())
+      controller->StartRoutine(controller->CreateCustomMap(std::move(build.objectList), std::move(build.heightMap),
+                                                           std::move(build.colorMap)));
+  };
+  MatchCallOuts::applyExplosionsRecord = [self] {
+    if (GameManager* controller = self.get()) controller->ApplyExplosionsRecord();
+  };
+}
+
+void GameManager::WithdrawMapBuild() {
+  MatchCallOuts::mapBuild = nullptr;
+  MatchCallOuts::applyExplosionsRecord = nullptr;
+}

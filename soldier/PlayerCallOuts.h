@@ -1,0 +1,99 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Vector3.h"
+#include "match/SharedTypes.h"
+
+class Collider;
+class Object;
+class Texture2D;
+struct TeamHeadcount;
+
+// What the player object's spine calls in the soldier's other components: the model, the
+// HUD, combat, the vehicle seat, movement, animation, the death sequence and the transform
+// copy. Each component sets its entries when it wakes on the same object; an empty entry is
+// skipped, as a missing component would be.
+struct PlayerCallOuts {
+  // Set-up.
+  std::function<void()> setupCombat;
+  std::function<void()> setupHud;
+
+  // The owner's frame, in this order around the hub's own steps.
+  std::function<void()> sceneControl;
+  std::function<void()> interactionControl;
+  std::function<void()> startDeath;
+  std::function<void()> updateGraphics;
+  std::function<void()> updateCombat;
+  std::function<void()> updateVehicle;
+  std::function<void()> animate;
+  std::function<void()> footStep;
+  std::function<void()> updateHud;
+
+  // The slow tick.
+  std::function<void()> checkLOD;
+  std::function<void()> vehicleSlowUpdate;
+  std::function<void()> exposePlayers;
+  std::function<void()> hudSlowUpdate;
+  std::function<bool()> isGrounded;
+  // The soldier model's head height, when it has a head bone.
+  std::function<std::optional<float>()> headHeight;
+
+  std::function<bool()> isInVehicle;
+  // The full soldier model's hit colliders; empty without a full model.
+  std::function<std::vector<Collider*>()> modelColliders;
+  // The vehicle and seat this soldier occupies (0, 0 when none).
+  std::function<std::pair<uint32_t, int>()> vehicleSeat;
+  std::function<void(uint32_t vehicleId, int seat)> setVehicleSeat;
+  // The last position the transform copy received from the owner.
+  std::function<std::optional<Vector3>()> lastReceivedPosition;
+
+  // Answers to the player's messages.
+  std::function<void(const std::string& stateName)> crossFade;
+  std::function<void()> flashHealth;
+  std::function<void(const Color& teamColor)> setLabelColor;
+  std::function<void(std::shared_ptr<Texture2D> classPicture)> setClassLabel;
+};
+
+// The match-wide services the player object calls on its peer: the map build and the
+// explosion replay of the match controller, the damage rules, the match displays, the cheat
+// inspector and the bot registry. Each provider sets its entry when it wakes on this peer
+// and clears it when it goes; an empty entry is skipped.
+struct MatchCallOuts {
+  // The map's object lines and its height and colour pictures (JPEG bytes that decoded
+  // within the picture size cap, or empty). The build reports "done-loading-map" through
+  // the local player's server utility when the map stands.
+  struct MapBuild {
+    std::vector<std::string> objectList;
+    std::vector<uint8_t> heightMap;
+    std::vector<uint8_t> colorMap;
+  };
+  struct Damage {
+    uint8_t _dmgType = 0;
+    uint8_t _weaponID = 0;
+    uint8_t _dmg = 0;
+    uint32_t _owner = 0;
+    uint32_t _target = 0;
+    uint8_t _isNPC = 0;
+    std::string _data;
+  };
+
+  static inline thread_local std::function<void(MapBuild)> mapBuild;
+  static inline thread_local std::function<void()> applyExplosionsRecord;
+  static inline thread_local std::function<void(const Damage&)> handleDamageRPC;
+  static inline thread_local std::function<void()> suggestRespawnPoint;
+  static inline thread_local std::function<void(const std::string&)> subtitle;
+  static inline thread_local std::function<void(Object&)> registerOnMiniMap;
+  static inline thread_local std::function<void(Object&)> unregisterOnMiniMap;
+  static inline thread_local std::function<void()> checkEntities;
+  static inline thread_local std::function<std::string()> getAnalytics;
+  static inline thread_local std::function<void(TeamHeadcount&)> countBots;
+  // Moves every bot with a rigid body to the last position the host sent for it.
+  static inline thread_local std::function<void()> snapBotsToReceived;
+};

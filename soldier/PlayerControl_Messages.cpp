@@ -1,0 +1,115 @@
+// The player object's messages: the call table, the commands the host relays to every copy
+// and the remote calls that every copy applies.
+#include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
+#include "match/GameManager.h"
+#include "soldier/PlayerControl.h"
+
+// Ids follow the order of the player object's message table: commands 1 to 10, remote calls
+// from 11. The respawn, chat and vote-kick messages keep their places (5, 6, 7, 17, 18).
+const CallTable& PlayerControl::networkCalls() const {
+  static const auto calls = NetworkCalls<PlayerControl>()
+                                .Command(1, "CmdCallAnimation", &PlayerControl::CmdCallAnimation)
+                                .Command(2, "CmdHeartBeat", &PlayerControl::CmdHeartBeat)
+                                .Command(3, "CmdRunning", &PlayerControl::CmdRunning)
+                                .Command(4, "CmdDamageEntities", &PlayerControl::CmdDamageEntities)
+                                .Command(8, "CmdSwitchTeam", &PlayerControl::CmdSwitchTeam)
+                                .Command(9, "CmdSyncPlayersData", &PlayerControl::CmdSyncPlayersData)
+                                .Command(10, "CmdUpdateClass", &PlayerControl::CmdUpdateClass)
+                                .ClientRpc(11, "RpcCallAnimation", &PlayerControl::RpcCallAnimation)
+                                .ClientRpc(12, "RpcUpdateHealth", &PlayerControl::RpcUpdateHealth)
+                                .ClientRpc(13, "RpcUpdateLatency", &PlayerControl::RpcUpdateLatency)
+                                .ClientRpc(14, "RpcRunning", &PlayerControl::RpcRunning)
+                                .ClientRpc(15, "RpcKillMe", &PlayerControl::RpcKillMe)
+                                .ClientRpc(16, "RpcDamageEntities", &PlayerControl::RpcDamageEntities)
+                                .ClientRpc(19, "RpcErrorPanel", &PlayerControl::RpcErrorPanel)
+                                .ClientRpc(20, "RpcSwitchTeam", &PlayerControl::RpcSwitchTeam)
+                                .ClientRpc(21, "RpcUpdateName", &PlayerControl::RpcUpdateName)
+                                .ClientRpc(22, "RpcUpdateClass", &PlayerControl::RpcUpdateClass);
+  return calls;
+}
+
+void PlayerControl::CmdCallAnimation(const std::string& _animName) {
+  if (StringUtil::Contains(StringUtil::ToLower(_animName), "reload")) {
+    bulletsFired = 0;
+    ++reloadsDone;
+  }
+  SendRpc(&PlayerControl::RpcCallAnimation, _animName);
+}
+
+void PlayerControl::RpcCallAnimation(const std::string& _animName) {
+  if (!isOwned() && callOuts.crossFade) callOuts.crossFade(_animName);
+}
+
+void PlayerControl::CmdRunning(int32_t _run) { SendRpc(&PlayerControl::RpcRunning, _run); }
+
+void PlayerControl::RpcRunning(int32_t _run) {
+  if (!isOwned()) running = _run != 0;
+}
+
+void PlayerControl::RpcKillMe() {
+  health = 0;
+  ++deathCount;
+}
+
+// The command arrives only from this object's owner, so "its own player" is this object:
+// bullets are credited to it by the relay itself, explosions name their issuer and
+// accidents their victim, and those must be this player (or, from the host's own player, a
+// bot, whose explosives the host reports).
+bool PlayerControl::MayRelayDamage(uint8_t _dmgType, uint32_t _target, uint8_t _isNPC) const {
+  switch (static_cast<DamageType>(_dmgType)) {
+    case DamageType::bullet: return true;
+    case DamageType::launcher:
+    case DamageType::grenade:
+    case DamageType::shell: return _target == netId() || (_isNPC == 1 && IsHostsOwnPlayer());
+    case DamageType::accident: return _target == netId();
+    default: return false;
+  }
+}
+
+void PlayerControl::CmdDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target,
+                                      uint8_t _isNPC, const std::string& _data) {
+  if (!MayRelayDamage(_dmgType, _target, _isNPC)) {
+    Log::Warning("[Server][PlayerControl] " + name() + " reported " + EnumName(static_cast<DamageType>(_dmgType)) +
+                 " damage naming " + std::to_string(_target) + (_isNPC ? " (bot)" : "") + "; not relayed.");
+    return;
+  }
+  SendRpc(&PlayerControl::RpcDamageEntities, _dmgType, _weaponID, _dmg, _target, _isNPC, _data);
+}
+
+void PlayerControl::RpcDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target,
+                                      uint8_t _isNPC, const std::string& _data) {
+  if (!MatchCallOuts::handleDamageRPC) return;
+  MatchCallOuts::handleDamageRPC({_dmgType, _weaponID, _dmg, netId(), _target, _isNPC, _data});
+}
+
+void PlayerControl::CmdSwitchTeam(const std::string& _team) {
+  SendRpc(&PlayerControl::RpcSwitchTeam, std::string(_team == "Red" ? "Red" : "Blue"));
+}
+
+void PlayerControl::RpcSwitchTeam(const std::string& _team) {
+  team = _team;
+  if (GameManager* match = GameManager::Instance) {
+    if (isOwned() && MatchCallOuts::suggestRespawnPoint) MatchCallOuts::suggestRespawnPoint();
+    if (callOuts.setLabelColor) callOuts.setLabelColor(team == "Blue" ? match->blueColor : match->redColor);
+  }
+  Log::Info("[" + name() + "] " + _playerID + " switched to " + team + " team");
+}
+
+void PlayerControl::RpcUpdateName(const std::string& _myName) {
+  if (!isOwned()) _playerID = _myName;
+}
+
+void PlayerControl::CmdUpdateClass(int32_t _class) { SendRpc(&PlayerControl::RpcUpdateClass, _class); }
+
+void PlayerControl::RpcUpdateClass(int32_t _class) {
+  if (isOwned() || _class < 0 || _class >= static_cast<int32_t>(enum_names::ClassRole.size())) return;
+  myClass = static_cast<ClassRole>(_class);
+  if (auto picture = ClassLabelPicture(myClass); picture && callOuts.setClassLabel)
+    callOuts.setClassLabel(std::move(picture));
+}
+
+void PlayerControl::RpcUpdateHealth(int32_t _health, uint8_t _increased) {
+  if (isOwned() && _increased == 1 && callOuts.flashHealth) callOuts.flashHealth();
+  health = _health;
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/net/NetworkBehaviour.h"
+#include "match/BytePieces.h"
+#include "match/PieceReceiver.h"
+#include "soldier/PlayerCallOuts.h"
+
+class PlayerControl;
+
+// The join-time transfer of a player object. On the host, a routine streams the match
+// data, the player table, the map and the closing pieces to this player's device, waiting
+// for that device to report its map built; on the device, the pieces are joined again by
+// payload id and each payload is applied.
+class PlayerServerUtility : public NetworkBehaviour {
+ public:
+  // A joiner keeps the custom map it receives in this folder of its editor maps folder.
+  static constexpr std::string_view RECEIVED_MAP_FOLDER = "ServerMap";
+
+  Ref<PlayerControl> playerControl;
+
+  // Host: the transfer to this player's device. Its player control runs it, so it ends
+  // when the player object goes away.
+  Routine SendPlayersDataPieces();
+  // Tells the host that this device's map stands.
+  void SendDoneLoadingMap();
+
+  // Client to host: the only piece a client sends is an empty "done-loading-map".
+  void CmdSendByte(const std::vector<uint8_t>& _byte, int32_t _size, const std::string& _id);
+  // Host to this player's device.
+  void TargetGetByte(const std::vector<uint8_t>& _byte, int32_t _size, const std::string& _id);
+  const CallTable& networkCalls() const override;
+
+  // The player table of this peer's registry, in registry order.
+  static std::string PlayersTable();
+  // The official map named exactly so, when there is one.
+  static std::optional<std::string> OfficialMap(std::string_view name);
+  // A map's object lines from its text: trailing white space removed, split at line feeds.
+  static std::vector<std::string> ObjectLines(std::string_view text);
+  // The picture when it decodes within the picture size cap; else empty, logged.
+  static std::vector<uint8_t> CheckedPicture(std::vector<uint8_t> jpeg, std::string_view what);
+
+ private:
+  void SendPiece(const BytePiece& piece);
+  // `id` is one of the PayloadId constants.
+  Routine SendInPieces(std::vector<uint8_t> payload, std::string_view id);
+  Routine SendMap(std::string mapName);
+
+  void OnPayload(std::string_view id, std::vector<uint8_t> payload);
+  void ShowProgress(std::string_view id, size_t received, int32_t size) const;
+  void ApplyPlayersTable(std::string_view text) const;
+  void BuildReceivedMap(std::vector<uint8_t> mapText);
+  void BuildOfficialMap(const std::string& name);
+  void PickTeam();
+  void SnapToReceivedPositions() const;
+  void StartMapBuild(MatchCallOuts::MapBuild build);
+
+  PieceReceiver receiver_;
+  std::vector<uint8_t> receivedHeightMap_;
+  std::vector<uint8_t> receivedColorMap_;
+};

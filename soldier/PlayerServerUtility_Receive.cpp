@@ -1,0 +1,154 @@
+// The joiner's side of the join-time transfer: the pieces from the host, joined again and
+// applied. Every case whose id matches runs.
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/StringUtil.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/GameManager.h"
+#include "match/LoadingUI.h"
+#include "match/PlayerTable.h"
+#include "match/PlayersManager.h"
+#include "match/TeamChoice.h"
+#include "soldier/PlayerControl.h"
+#include "soldier/PlayerServerUtility.h"
+#include "world/MapFolder.h"
+
+namespace {
+void Overlay(std::string_view status, float current, float max) {
+  if (LoadingUI::Instance) LoadingUI::Instance->Loading(status, current, max);
+}
+
+std::string_view ProgressText(std::string_view id) {
+  if (id == PayloadId::PlayerData) return "Getting players info..";
+  if (id == PayloadId::HeightMapData) return "Getting heightmap..";
+  if (id == PayloadId::ColorMapData) return "Getting colormap..";
+  if (id == PayloadId::MapData) return "Getting map..";
+  return {};
+}
+}  // namespace
+
+void PlayerServerUtility::TargetGetByte(const std::vector<uint8_t>& _byte, int32_t _size, const std::string& _id) {
+  PlayerControl* player = playerControl.get();
+  if (!player) return;
+  if (_id == PayloadId::DoneLoadingMap) player->doneLoadingMap = true;
+
+  PieceReceiver::Received received = receiver_.Receive(_byte, _size, _id);
+  using Status = PieceReceiver::Received::Status;
+  if (received.status == Status::partial || received.status == Status::complete)
+    ShowProgress(_id, received.received, received.size);
+  if (received.status == Status::complete) OnPayload(_id, std::move(received.payload));
+
+  if (const auto official = BytePieces::OfficialMapName(_id)) BuildOfficialMap(*official);
+  if (_id == PayloadId::WeatherOverride && GameManager::Instance)
+    GameManager::Instance->SetWeatherOverride(StringUtil::Trim(BytePieces::Text(_byte)));
+  if (_id == PayloadId::GetTeam) PickTeam();
+  if (_id == PayloadId::Done) {
+    Overlay("", 0, 1);
+    if (!isServer()) SnapToReceivedPositions();
+  }
+}
+
+void PlayerServerUtility::ShowProgress(std::string_view id, size_t received, int32_t size) const {
+  const std::string_view status = ProgressText(id);
+  if (!status.empty()) Overlay(status, static_cast<float>(received), static_cast<float>(size));
+}
+
+void PlayerServerUtility::OnPayload(std::string_view id, std::vector<uint8_t> payload) {
+  // On the host the table is its own registry, which may have moved on since it was written.
+  if (id == PayloadId::PlayerData && !isServer()) ApplyPlayersTable(BytePieces::Text(payload));
+  if (id == PayloadId::HeightMapData) receivedHeightMap_ = CheckedPicture(std::move(payload), "the height map");
+  if (id == PayloadId::ColorMapData) receivedColorMap_ = CheckedPicture(std::move(payload), "the colour map");
+  if (id == PayloadId::MapData && GameManager::Instance) BuildReceivedMap(std::move(payload));
+  if (id == PayloadId::ExplosionsData && GameManager::Instance) {
+    GameManager::Instance->terrainExplosionsRecord = StringUtil::TrimEnd(BytePieces::Text(payload));
+    if (MatchCallOuts::applyExplosionsRecord) MatchCallOuts::applyExplosionsRecord();
+  }
+}
+
+void PlayerServerUtility::ApplyPlayersTable(std::string_view text) const {
+  for (const PlayerTableEntry& entry : PlayerTable::Read(text).entries) {
+    PlayerControl* player = PlayersManager::GetPlayer(entry.name);
+    if (!player || player == PlayerControl::Local) continue;
+    player->_playerID = entry._playerID;
+    player->ready = entry.ready;
+    player->SetHealth(entry.health);
+    player->killCount = entry.killCount;
+    player->deathCount = entry.deathCount;
+    player->team = entry.team;
+    player->myClass = entry.myClass;
+    if (player->callOuts.setVehicleSeat)
+      player->callOuts.setVehicleSeat(entry.currentVehicleId, entry.currentVehicleSeat);
+    else
+      Log::Warning("[ServerUtillity] vehicle script not found!");
+    if (auto picture = PlayerControl::ClassLabelPicture(entry.myClass); picture && player->callOuts.setClassLabel)
+      player->callOuts.setClassLabel(std::move(picture));
+  }
+}
+
+// The custom map is kept in the joiner's editor maps folder as the host sent it, then built.
+void PlayerServerUtility::BuildReceivedMap(std::vector<uint8_t> mapText) {
+  if (const auto folder = MapFolder::Named(RECEIVED_MAP_FOLDER)) {
+    folder->Remove();
+    if (!receivedHeightMap_.empty()) folder->Write(MapFolder::File::heightMap, receivedHeightMap_);
+    if (!receivedColorMap_.empty()) folder->Write(MapFolder::File::colorMap, receivedColorMap_);
+    folder->Write(MapFolder::File::map, mapText);
+  }
+  MatchCallOuts::MapBuild build;
+  build.objectList = ObjectLines(BytePieces::Text(mapText));
+  build.heightMap = std::move(receivedHeightMap_);
+  build.colorMap = std::move(receivedColorMap_);
+  receivedHeightMap_.clear();
+  receivedColorMap_.clear();
+  StartMapBuild(std::move(build));
+}
+
+void PlayerServerUtility::BuildOfficialMap(const std::string& name) {
+  const auto official = OfficialMap(name);
+  if (!official) {
+    Log::Warning("[PlayerControl] (" + name + ") is no official map; nothing is loaded.");
+    return;
+  }
+  Log::Info("[PlayerControl] loading (" + *official + ") map from resources.");
+  const std::string folder = "Editor_Maps/" + *official + "/";
+  const auto text = Resources::LoadText(folder + "Map");
+  if (!text) return;
+  auto picture = [&](const char* file) {
+    const auto bytes = Resources::Load(folder + file);
+    return bytes ? CheckedPicture(std::vector<uint8_t>(bytes->begin(), bytes->end()), file) : std::vector<uint8_t>{};
+  };
+  MatchCallOuts::MapBuild build;
+  build.objectList = ObjectLines(*text);
+  build.heightMap = picture("HeightMap");
+  build.colorMap = picture("ColorMap");
+  StartMapBuild(std::move(build));
+}
+
+// Without a map build on this peer there is nothing more to build: the map stands.
+void PlayerServerUtility::StartMapBuild(MatchCallOuts::MapBuild build) {
+  if (MatchCallOuts::mapBuild) {
+    MatchCallOuts::mapBuild(std::move(build));
+    return;
+  }
+  SendDoneLoadingMap();
+}
+
+void PlayerServerUtility::PickTeam() {
+  Overlay("Getting a team..", 1, 1);
+  PlayerControl* player = playerControl.get();
+  if (!player || player->team != "Lobby") return;
+  TeamHeadcount headcount;
+  for (PlayerControl* registered : PlayersManager::players.Values()) headcount.CountPlayer(registered->team);
+  if (MatchCallOuts::countBots) MatchCallOuts::countBots(headcount);
+  player->SendCommand(&PlayerControl::CmdSwitchTeam,
+                      std::string(TeamChoice::WhichTeamToJoin(headcount, Random::Source())));
+}
+
+void PlayerServerUtility::SnapToReceivedPositions() const {
+  if (MatchCallOuts::snapBotsToReceived) MatchCallOuts::snapBotsToReceived();
+  for (PlayerControl* player : PlayersManager::players.Values()) {
+    Rigidbody* body = player->myRigid.get();
+    if (!body || !player->callOuts.lastReceivedPosition) continue;
+    if (const auto position = player->callOuts.lastReceivedPosition()) body->SetPosition(*position);
+  }
+}

@@ -1,0 +1,12 @@
+#include "soldier/Weapon.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+constexpr std::array<std::string_view, 4> SIGHT_TYPES = {"patridge", "pitchfork", "triangle", "scope"};
+}  // namespace
+
+std::string EnumName(Weapon::WeaponSightTypes type) {
+  return EnumText<Weapon::WeaponSightTypes, SIGHT_TYPES.size()>{SIGHT_TYPES}.Name(type);
+}

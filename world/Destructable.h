@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/Collider.h"
+#include "match/SharedTypes.h"
+
+// A breakable placed object: walls and houses whose sides break under blasts and tanks.
+// The map lists the ones it places (up to a modest scale) so that craters can find them.
+class Destructable : public Component {
+ public:
+  // Debris shows only this close to the camera, in metres.
+  static constexpr float DESTRUCTION_CULL_DIST = 60.f;
+  // Seconds from the last hit to a repair.
+  static constexpr float REPAIR_TIME = 30.f;
+  // Seconds that debris stays.
+  static constexpr float FADE_TIME = 6.f;
+
+  // One breakable part, laid out by the object's template.
+  struct DestructiveSide {
+    bool canRegen = true;
+    float regenTimer = 0.f;
+    float resetTimer = 0.f;
+    int health = 100;
+    MaterialType materialType = MaterialType::none;
+    // Its position is the side's centre for damage tests.
+    Ref<Collider> representive;
+    std::vector<Ref<Object>> originalObjects;
+    std::vector<Ref<Object>> damagedObjects;
+    std::vector<Ref<Object>> impactObjects;
+    std::vector<Vector3> initialPos;
+    std::vector<Vector3> initialRot;
+    std::vector<Vector3> initialScl;
+  };
+
+  std::vector<DestructiveSide> destructiveSides;
+};

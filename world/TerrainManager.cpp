@@ -1,0 +1,226 @@
+#include "world/TerrainManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/image/Texture2D.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsBakeJob.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "match/GameManager.h"
+#include "world/KorvEditorCommands.h"
+#include "world/MapManager.h"
+#include "world/MapPictureDecoder.h"
+
+namespace {
+constexpr float POINT_CLOUD_FIRST_WAIT = 0.5f;
+constexpr float GRASS_WAIT = 0.5f;
+constexpr float DISTANCE_REFRESH = 0.5f;
+constexpr float EDITOR_DISTANCE_REFRESH = 0.25f;
+constexpr const char* TERRAIN_TAG = "Terrain";
+
+bool NameHoldsAny(std::string_view name, std::span<const std::string_view> parts) {
+  for (std::string_view part : parts)
+    if (name.find(part) != std::string_view::npos) return true;
+  return false;
+}
+
+MapPicture PictureOf(const std::shared_ptr<Texture2D>& texture) {
+  if (!texture) return MapPicture();
+  MapPicture picture(texture->width(), texture->height());
+  picture.pixels = texture->GetPixels32();
+  return picture;
+}
+
+// The picture at the grid's size, or a black one when the bytes hold none.
+MapPicture GridPicture(std::span<const uint8_t> jpeg, int width, int height, std::string_view what) {
+  const std::optional<MapPicture> decoded = MapPictureDecoder::Decode(jpeg);
+  if (!decoded) {
+    Log::Warning("[TerrainManager] the " + std::string(what) + " could not be read; it is taken as black");
+    return MapPicture(width, height);
+  }
+  if (decoded->width != width || decoded->height != height)
+    Log::Warning("[TerrainManager] the " + std::string(what) + " is " + std::to_string(decoded->width) + " x " +
+                 std::to_string(decoded->height) + "; resampled to " + std::to_string(width) + " x " +
+                 std::to_string(height));
+  return MapPictureDecoder::Resample(*decoded, width, height);
+}
+
+void WritePicture(Texture2D& texture, const MapPicture& picture) {
+  if (texture.width() != picture.width || texture.height() != picture.height)
+    texture.Reinitialize(picture.width, picture.height);
+  texture.SetPixels32(picture.pixels);
+  texture.Apply();
+}
+
+// Grass and the detail scatter grow on a new point cloud; the grass manager takes this over.
+void GenerateDetails() {}
+}  // namespace
+
+TerrainManager::TerrainManager() = default;
+TerrainManager::~TerrainManager() = default;
+
+bool TerrainManager::IsSinkingObject(std::string_view name) { return NameHoldsAny(name, SinkingObjects); }
+
+bool TerrainManager::IsFallingObject(std::string_view name) { return NameHoldsAny(name, FallingObjects); }
+
+void TerrainManager::Awake() { Instance = this; }
+
+void TerrainManager::Start() {
+  if (!terrainMeshCol) TerrainCollider();
+}
+
+void TerrainManager::OnDestroy() {
+  bakeJob_.reset();
+  if (Instance == this) Instance = nullptr;
+}
+
+Transform& TerrainManager::TerrainTransform() const {
+  if (MeshFilter* filter = terrainMeshFilter.get()) return filter->transform();
+  return transform();
+}
+
+void TerrainManager::EnsureTerrainObject() {
+  if (terrainMeshFilter) return;
+  Object& object = gameObject();
+  MeshFilter* filter = object.GetComponent<MeshFilter>();
+  if (!filter) filter = object.AddComponent<MeshFilter>();
+  if (!object.GetComponent<MeshRenderer>()) object.AddComponent<MeshRenderer>();
+  if (!object.GetComponent<MeshCollider>()) object.AddComponent<MeshCollider>();
+  object.layer = Physics::TerrainLayer;
+  object.tag = TERRAIN_TAG;
+  terrainMeshFilter = filter;
+}
+
+MeshCollider* TerrainManager::TerrainCollider() {
+  if (!terrainMeshCol)
+    if (MeshFilter* filter = terrainMeshFilter.get()) terrainMeshCol = filter->GetComponent<MeshCollider>();
+  return terrainMeshCol.get();
+}
+
+void TerrainManager::InitializeTerrain() {
+  EnsureTerrainObject();
+  const int width = grid.xSize, height = grid.zSize;
+  terrainHeightMap = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
+  terrainColorMap = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, true);
+  WritePicture(*terrainHeightMap, MapPicture::NewHeightMap(width, height));
+  WritePicture(*terrainColorMap, MapPicture::NewColorMap(width, height));
+
+  // Until a shadow map is baked the ground is lit everywhere.
+  auto lit = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24, false);
+  lit->SetPixel(0, 0, Color::white);
+  lit->Apply();
+  Shader::SetGlobalTexture("_TerrainMaskGlobal", terrainColorMap);
+  Shader::SetGlobalTexture("_ShadowMapGlobal", lit);
+
+  terrainMesh = std::make_shared<Mesh>(MESH_NAME);
+  terrainMesh->SetIndexFormat(IndexFormat::UInt32);
+  terrainMesh->MarkDynamic();
+  if (MeshFilter* filter = terrainMeshFilter.get()) filter->SetSharedMesh(terrainMesh);
+  TerrainCollider();
+}
+
+void TerrainManager::LoadMapPictures(std::span<const uint8_t> heightMapJpeg, std::span<const uint8_t> colorMapJpeg) {
+  if (!terrainHeightMap || !terrainColorMap) InitializeTerrain();
+  WritePicture(*terrainHeightMap, GridPicture(heightMapJpeg, grid.xSize, grid.zSize, "height map"));
+  WritePicture(*terrainColorMap, GridPicture(colorMapJpeg, grid.xSize, grid.zSize, "colour map"));
+}
+
+void TerrainManager::CreateShape() {
+  grid.CreateShape(PictureOf(terrainHeightMap), PictureOf(terrainColorMap));
+  UpdateMesh(true);
+}
+
+void TerrainManager::UpdateMesh(bool bake) {
+  StopRoutine(updateMeshCoroutine);
+  updateMeshCoroutine = StartRoutine(PushMesh(bake));
+}
+
+Routine TerrainManager::PushMesh(bool bake) {
+  if (Mesh* mesh = terrainMesh.get()) {
+    mesh->SetVertices(grid.vertices);
+    mesh->SetTriangles(grid.triangles);
+    mesh->SetUV(grid.uv);
+    mesh->SetColors(grid.colors);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+  }
+  co_await NextFrame();
+  if (bake) {
+    BakeCollision();
+    co_await NextFrame();
+  }
+  if (terrainMesh) normals = terrainMesh->normals();
+  if (GameManager::Instance) {
+    if (generatePointCloudOnce) co_return;
+    generatePointCloudOnce = true;
+  }
+  co_await Wait(POINT_CLOUD_FIRST_WAIT);
+  GeneratePointCloud();
+  co_await Wait(GRASS_WAIT);
+  GenerateDetails();
+}
+
+void TerrainManager::GeneratePointCloud() {
+  terrainLowPointClouds.clear();
+  const Transform& terrain = TerrainTransform();
+  const int columns = grid.xSize + 1;
+  for (int id : grid.PointCloudIndices(terrain.localScale().x)) {
+    if (id < 0 || static_cast<size_t>(id) >= grid.vertices.size()) continue;
+    TerrainPointCloud sample;
+    sample.id = id;
+    sample.pos = terrain.TransformPoint(grid.vertices[id]);
+    if (static_cast<size_t>(id) < normals.size()) sample.normal = normals[id];
+    if (terrainColorMap) sample.color = terrainColorMap->GetPixel(id % columns, id / columns);
+    terrainLowPointClouds.push_back(sample);
+  }
+  Log::Info("[TerrainManager] generated " + std::to_string(terrainLowPointClouds.size()) +
+            " low density cloud points.");
+}
+
+void TerrainManager::BakeCollision() {
+  if (!terrainMesh || !TerrainCollider()) return;
+  if (isBakingMeshCollision) {
+    if (terrainMesh->revision() != requestedRevision_) RequestBake();
+    return;
+  }
+  isBakingMeshCollision = true;
+  RequestBake();
+  StartRoutine(WaitForBake());
+}
+
+void TerrainManager::RequestBake() {
+  MeshCollider* collider = TerrainCollider();
+  if (!bakeJob_ || bakeTarget_.get() != collider) {
+    bakeJob_ = std::make_unique<PhysicsBakeJob>(collider);
+    bakeTarget_ = collider;
+  }
+  // The worker bakes this copy, so craters may go on changing the mesh meanwhile.
+  requestedRevision_ = terrainMesh->revision();
+  bakeJob_->Request(PhysicsMesh{terrainMesh->vertices(), terrainMesh->triangles(), terrainMesh->uv()});
+}
+
+Routine TerrainManager::WaitForBake() {
+  // The physics world assigns a finished bake on this thread at the start of a frame.
+  do {
+    co_await WaitUntil([this] { return !bakeJob_ || !bakeJob_->isBaking(); });
+    co_await EndOfFrame();
+  } while (bakeJob_ && bakeJob_->isBaking());
+  isBakingMeshCollision = false;
+}
+
+void TerrainManager::Update() {
+  pointCloudRefreshCooldown -= Time::unscaledDeltaTime;
+  if (pointCloudRefreshCooldown >= 0.f) return;
+  pointCloudRefreshCooldown = KorvEditor::Instance ? EDITOR_DISTANCE_REFRESH : DISTANCE_REFRESH;
+  if (terrainLowPointClouds.empty() || !MapManager::Instance) return;
+  const Camera* camera = MapManager::Instance->GetActiveCamera();
+  if (!camera) return;
+  const Vector3 eye = camera->transform().position();
+  for (TerrainPointCloud& sample : terrainLowPointClouds) sample.dist = Vector3::Distance(eye, sample.pos);
+}
