@@ -3,8 +3,10 @@
 #include <mutex>
 
 #include "content/ArmsContent.h"
+#include "content/MenuCanvas.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
+#include "content/TerrainLook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +14,8 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "frontend/BeforeMenu.h"
 #include "frontend/MenuControl.h"
 #include "frontend/ServerAutoRun.h"
@@ -68,10 +72,19 @@ void BuildMenu(Scene&) {
   auto* autoRun = menu->AddComponent<ServerAutoRun>();
   auto* control = menu->AddComponent<MenuControl>();
   control->_serverAutoRun = autoRun;
+  BuildMenuCanvas(*control);
 }
 
 void BuildMatch(Scene&) {
   Camera* sceneCamera = MakeCamera("Scene Camera");
+  // The overview over the valley from the south, until the map places the camera itself.
+  sceneCamera->transform().SetPosition({0, 90, -330});
+  sceneCamera->transform().LookAt({0, 0, 0});
+  sceneCamera->farClipPlane = 2000.f;
+  Object* sun = Object::Create("Sun");
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  sun->transform().SetEulerAngles({50, -30, 0});
   MakeGameLibrary();
   Object* controller = Object::Create("GameManager");
   controller->AddComponent<NetworkIdentity>()->sceneId = kGameManagerSceneId;
@@ -80,7 +93,9 @@ void BuildMatch(Scene&) {
   users->AddComponent<NetworkIdentity>()->sceneId = kUserTableSceneId;
   users->AddComponent<ServerLocalUsers>();
   Object::Create("MapManager")->AddComponent<MapManager>();
-  Object::Create("Terrain")->AddComponent<TerrainManager>();
+  Object* terrain = Object::Create("Terrain");
+  terrain->AddComponent<MeshRenderer>()->SetSharedMaterial(MakeTerrainMaterial());
+  terrain->AddComponent<TerrainManager>();
   Object::Create("LoadingUI")->AddComponent<LoadingUI>();
 }
 }  // namespace

@@ -37,7 +37,10 @@ Object* MakePlayer() {
   pivot->transform().SetLocalPosition(Vector3(0, EYE_HEIGHT, 0));
   Object* rig = Object::Create("FirstPersonCamera");
   rig->transform().SetParent(&pivot->transform(), false);
-  rig->AddComponent<Camera>()->fieldOfView = hub->camFov;
+  auto* view = rig->AddComponent<Camera>();
+  view->fieldOfView = hub->camFov;
+  // Off in the lobby, where the scene camera shows the map; the deploy switches it on.
+  view->SetEnabled(false);
   setup->gameObjectsToDisable.emplace_back(rig);
   return player;
 }

@@ -106,13 +106,25 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// What each view's frame must show besides a spread of colours. The menu and the match on
-// "Durareze" join this table when the game's scenes can be started as client views.
+// What each view's frame must show besides a spread of colours.
 struct ViewCase {
   const char* name;
   std::vector<std::string> arguments;
   std::function<void(const Frame&)> check;
+  // The match view needs time to load its map before the frame is taken.
+  float after = 1.f;
+  // The menu's flat panels have fewer colours than a scene.
+  size_t minSpread = 150;
 };
+
+// The menu's host and join buttons.
+constexpr Color kMenuButton{0.42f, 0.36f, 0.16f, 1.f};
+
+void CheckMatch(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 6) << "green fields";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > g + 8 && g > b + 8 && r < 200; }), total / 50) << "brown";
+}
 
 void CheckDemo(const Frame& frame) {
   const int total = frame.width * frame.height;
@@ -138,6 +150,13 @@ TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
          CheckDemo(frame);
          EXPECT_GT(frame.Count(kOverlayTitle, 4), 500) << "the debug overlay's window";
        }},
+      {"menu",
+       {"--view", "menu"},
+       [](const Frame& frame) {
+         EXPECT_GT(frame.Count(kMenuButton, 6), frame.width * frame.height / 100) << "the host and join buttons";
+       },
+       1.f, 60},
+      {"match", {"--view", "match"}, CheckMatch, 12.f, 80},
   };
   Scratch scratch;
   for (const ViewCase& c : cases) {
@@ -145,7 +164,8 @@ TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
     const fs::path png = scratch.path / (std::string(c.name) + ".png");
     std::vector<std::string> arguments = c.arguments;
     arguments.insert(arguments.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
-                                       png.string(), "--after", "1"});
+                                       png.string(), "--after", std::to_string(c.after), "--home",
+                                       (scratch.path / c.name).string()});
     std::vector<std::string> output;
     const std::optional<int> status = RunWithDisplay(*xvfbRun, arguments, output);
     ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
@@ -153,7 +173,7 @@ TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
     ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
     EXPECT_EQ(frame->width, kWidth);
     EXPECT_EQ(frame->height, kHeight);
-    EXPECT_GT(frame->Spread(), 150u) << "a blank or flat frame";
+    EXPECT_GT(frame->Spread(), c.minSpread) << "a blank or flat frame";
     c.check(*frame);
   }
 }
