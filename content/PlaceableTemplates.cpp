@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bots_vehicles/EntitiesPath.h"
-#include "content/DestructibleMarker.h"
+#include "world/Destructable.h"
 #include "content/ProceduralMeshes.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Object.h"
@@ -190,7 +190,7 @@ void AddCapsule(Object& object, const CapsuleShape& capsule) {
 
 // One breakable side: the intact wall (whose first box is the side's centre for damage),
 // the breached wall and the loose lumps, the last two hidden until it breaks.
-void AddBreakableSide(Object& root, DestructibleMarker& marker, std::string_view meshKey, std::string_view name,
+void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshKey, std::string_view name,
                       Placement at, const WallPanelShape& shape, Color color, MaterialType material) {
   Object* side = Child(root, name, at);
   const std::string key(meshKey);
@@ -209,7 +209,7 @@ void AddBreakableSide(Object& root, DestructibleMarker& marker, std::string_view
   for (const BoxShape& block : ProceduralMeshes::BreachedPanelBlocks(shape)) AddBox(*damaged, block);
   damaged->SetActive(false);
 
-  DestructibleMarker::Side record;
+  Destructable::DestructiveSide record;
   record.materialType = material;
   record.representive = representive;
   record.originalObjects.push_back(intact);
@@ -257,7 +257,7 @@ Object* MakeWreck(const WreckKind& kind) {
 
 Object* MakeBuilding(const BuildingKind& kind) {
   Object* root = Object::Create(kind.name);
-  auto* marker = root->AddComponent<DestructibleMarker>();
+  auto* marker = root->AddComponent<Destructable>();
   const std::string key(kind.name);
   const float t = kind.thickness;
   const WallPanelShape front{kind.width, kind.wallHeight, t, kind.doorWidth, kind.doorHeight, kind.frontWindows,
@@ -291,7 +291,7 @@ Object* MakeBuilding(const BuildingKind& kind) {
 
 Object* MakeWall(const WallKind& kind) {
   Object* root = Object::Create(kind.name);
-  auto* marker = root->AddComponent<DestructibleMarker>();
+  auto* marker = root->AddComponent<Destructable>();
   AddBreakableSide(*root, *marker, kind.name, "Side", {}, kind.shape, kind.color, kind.material);
   return root;
 }

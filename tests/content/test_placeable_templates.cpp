@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DestructibleMarker.h"
+#include "world/Destructable.h"
 #include "content/PlaceableTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -125,7 +125,7 @@ TEST_F(PlaceableTemplatesTest, EveryTemplateBuildsNamedAfterItselfWithCollidersO
 TEST_F(PlaceableTemplatesTest, BreakableTemplatesListEveryWallWithItsPiecesAndACentreInsideTheObject) {
   for (const auto& t : TEMPLATES) {
     Object* object = Build(t.name);
-    auto* marker = object->GetComponent<DestructibleMarker>();
+    auto* marker = object->GetComponent<Destructable>();
     if (t.breakableSides == 0) {
       EXPECT_EQ(marker, nullptr) << t.name;
       continue;

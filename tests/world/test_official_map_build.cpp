@@ -64,6 +64,7 @@ TEST(OfficialMapBuild, DurarezeLoadsEveryLineWithEveryTemplateAndItsTeamBasesSta
   }
   EXPECT_GT(paths, 0u);
   EXPECT_EQ(map.entitiesPath.size(), paths) << "every bot path took its points";
+  EXPECT_GT(map.destructables.size(), 10u) << "the village's houses and walls are listed as breakable";
   ASSERT_EQ(map.flags.size(), document.flags.size());
   for (size_t i = 0; i < map.flags.size(); ++i) EXPECT_EQ(map.flags[i].flagTransform->name, document.flags[i].name);
   EXPECT_EQ(scene.terrain->TerrainTransform().localScale(),
