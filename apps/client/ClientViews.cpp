@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "apps/client/GameLaunch.h"
+#include "content/GameLaunch.h"
 #include "apps/client/demo/DemoView.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "apps/client/ClientOptions.h"
 #include "apps/client/ClientViews.h"
-#include "apps/client/GameLaunch.h"
+#include "content/GameLaunch.h"
 #include "apps/common/ProgramSetup.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "apps/client/GameLaunch.h"
+#include "content/GameLaunch.h"
 
 #include "content/GameScenes.h"
 #include "engine/core/Log.h"
