@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "apps/common/ProgramSetup.h"
 #include "content/GameLaunch.h"
@@ -19,8 +20,9 @@
 namespace {
 constexpr float kFrame = 1.f / 60.f;
 
-void DemoViewFrame(benchmark::State& state) {
-  Engine engine;
+// Opens a window of the benchmark's size on `engine`, lets `build` make the view, runs
+// `warmUp` seconds of frames, then times one frame per iteration.
+void TimeFrames(benchmark::State& state, Engine& engine, const std::function<void()>& build, float warmUp) {
   DesktopOptions options;
   options.window = {"hedgerow frame benchmark", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                     false};
@@ -30,9 +32,8 @@ void DemoViewFrame(benchmark::State& state) {
     return;
   }
   QualitySettings::vSyncCount = 0;
-  DemoView::Build();
-  // The first frames upload every mesh, texture and glyph.
-  engine.Advance(0.25f, kFrame);
+  build();
+  engine.Advance(warmUp, kFrame);
   for (auto _ : state) {
     engine.Frame(kFrame);
     glFinish();
@@ -40,30 +41,23 @@ void DemoViewFrame(benchmark::State& state) {
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void DemoViewFrame(benchmark::State& state) {
+  Engine engine;
+  // The first frames upload every mesh, texture and glyph.
+  TimeFrames(state, engine, [] { DemoView::Build(); }, 0.25f);
+}
+
 void MatchViewFrame(benchmark::State& state) {
   const auto home = std::filesystem::temp_directory_path() / "hedgerow-bench-match";
   std::filesystem::remove_all(home);
   EngineOptions engineOptions;
   engineOptions.settingsFile = SetUpProgramPaths(home, "hedgerow");
-  Engine engine(engineOptions);
-  DesktopOptions options;
-  options.window = {"hedgerow frame benchmark", static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                    false};
-  const std::unique_ptr<DesktopPlatform> platform = DesktopPlatform::Start(engine, options);
-  if (!platform) {
-    state.SkipWithError("no display: run under xvfb-run");
-    return;
+  {
+    Engine engine(engineOptions);
+    // Hosting, loading the map and baking its ground take a few seconds of frames.
+    TimeFrames(state, engine, [] { GameLaunch{std::nullopt, std::string("Durareze")}.Start(); }, 8.f);
   }
-  QualitySettings::vSyncCount = 0;
-  GameLaunch{std::nullopt, std::string("Durareze")}.Start();
-  // Hosting, loading the map and baking its ground take a few seconds of frames.
-  engine.Advance(8.f, kFrame);
-  for (auto _ : state) {
-    engine.Frame(kFrame);
-    glFinish();
-  }
-  state.counters["frames_per_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   std::filesystem::remove_all(home);
 }
 }  // namespace
