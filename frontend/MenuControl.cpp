@@ -35,8 +35,11 @@ void MenuControl::Start() {
   if (ServerAutoRun* autoRun = _serverAutoRun.get()) autoRun->Run();
   RestoreNameAndAddress();
   MapImport::ImportOfficialMaps(GameLibrary::GetOfficialMaps());
+  LoadMatchSettings();
   ShowErrorPanel();
   CheckBanMark();
+  CheckPlayCharge();
+  SetUpBoltPurchase();
 }
 
 void MenuControl::Update() {
@@ -112,7 +115,7 @@ void MenuControl::LocalJoin() {
   if (!manager) return;
   if (manager->networkAddress.empty()) manager->networkAddress = std::string(MenuRules::DefaultAddress);
   if (GameUtility::PlayChargeBolt() == 0) {
-    Log::Info("[bolt] not enough bolt for multiplayer.");
+    CheckPlayCharge();
     return;
   }
   manager->StartClient();

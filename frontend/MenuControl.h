@@ -3,10 +3,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "match/PlayCharge.h"
 
+class Button;
+class Image;
 class InputField;
 class Object;
+class RawImage;
 class ServerAutoRun;
+class Slider;
 class Text;
 
 // The menu scene's controller: restores the settings, imports the official maps, runs the
@@ -28,6 +33,33 @@ class MenuControl : public Component {
   float linuxIdleTimer = 0.f;
   bool onlineLocked = false;
 
+  // The match settings panel; the initial values stand until a key is stored.
+  Ref<Text> matchMapStats;
+  Ref<RawImage> matchMapThumbnail;
+  int matchMapCurrDir = 0;
+  int matchType = 0;
+  Ref<Text> matchTypeStats;
+  int timeLimit = 15;
+  Ref<Text> timeLimitStats;
+  int maxScore = 200;
+  Ref<Text> maxScoreStats;
+  int maxVehicle = 4;
+  Ref<Text> maxVehicleStats;
+  int damageFactor = 1;
+  Ref<Text> damageFactorStats;
+  int destruction = 1;
+  Ref<Text> destructionStats;
+  int friendlyFire = 0;
+  Ref<Text> friendlyFireStats;
+  int npcDiff = 1;
+  Ref<Text> npcDiffStats;
+  Ref<Slider> maxNpc;
+
+  // The play-energy button (children: 0 warning image, 2 icon, 3 count label) and its panel
+  // (child 0 holds the watch-ad button and the wait button, whose child 1 is its label).
+  Ref<Button> playChargeButton;
+  Ref<Object> playChargePurchasePanel;
+
   void SwitchMenu(int menu) { currentMenu = menu; }
   void ApplyUserName();
   void ApplyIpAndPort();
@@ -37,6 +69,23 @@ class MenuControl : public Component {
   // Takes an "address:port" as the address field would, then joins.
   void JoinAddress(const std::string& field);
   void Disconnect();
+
+  void LoadMatchSettings();
+  void ApplyMatchSettings();
+  void SetMatchMap(int step);
+  void SetMatchType(int step);
+  void SetMatchTime(int step);
+  void SetMatchScore(int step);
+  void SetMaxVehicle(int step);
+  void SetDamageFactor(int step);
+  void SetNPCDifficulty(int step);
+  void SetMatchDestruction();
+  void SetMatchFriendlyFire();
+  // The bot slider's change.
+  void SetMatchNpc();
+
+  void CheckPlayCharge() { CheckPlayCharge(PlayCharge::Clock::now()); }
+  void CheckPlayCharge(PlayCharge::Clock::time_point now);
   // The error panel's button.
   void CloseErrorPanel();
 
@@ -50,4 +99,15 @@ class MenuControl : public Component {
   void ShowErrorPanel();
   void CheckBanMark();
   void ApplyAddress(const std::string& field, bool storeIt);
+  // True when the folder holds a thumbnail; otherwise the map is forgotten.
+  bool SelectMap(const std::string& name);
+  void TintNpcSlider();
+  void FindBoltControls();
+  void SetUpBoltPurchase();
+  void ToggleBoltPanel();
+
+  Ref<Image> playChargeWarnImg;
+  Ref<Button> playChargeExitButton;
+  Ref<Button> playChargeBuyButton;
+  Ref<Button> playChargeWaitButton;
 };
