@@ -36,8 +36,11 @@ void MenuControl::Start() {
   RestoreNameAndAddress();
   MapImport::ImportOfficialMaps(GameLibrary::GetOfficialMaps());
   LoadMatchSettings();
+  RestoreSettingsPanel();
+  RestoreOpacitySliders();
   ShowErrorPanel();
   CheckBanMark();
+  RestoreFrameRate();
   CheckPlayCharge();
   SetUpBoltPurchase();
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "match/SharedTypes.h"
 #include "match/PlayCharge.h"
 
 class Button;
@@ -12,6 +15,8 @@ class Object;
 class RawImage;
 class ServerAutoRun;
 class Slider;
+class Toggle;
+class CanvasGroup;
 class Text;
 
 // The menu scene's controller: restores the settings, imports the official maps, runs the
@@ -84,6 +89,20 @@ class MenuControl : public Component {
   // The bot slider's change.
   void SetMatchNpc();
 
+  // The settings panel's controls; each writes its key when the player moves it.
+  Ref<Slider> gameSlider, musicSlider, gyroLookSlider, gyroAimSlider, lookSlider, aimSlider, fovSlider;
+  Ref<Slider> resolutionSlider, graphicsSlider, frameRateSlider, hudOpacity, hudControlsOpacity;
+  Ref<Toggle> autoSprintToggle, headBobToggle, staticJoystickToggle, manualBoltActionToggle, crossHairToggle;
+  Ref<Toggle> crossPlayToggle, RealTimeShadows, bakeShadows, lensAberration, motionBlur, optimizedBloom;
+  Ref<Toggle> fisheyeLensEffect, filmGrainEffect;
+  Ref<CanvasGroup> menuHudCanvas, joystickCanvas;
+  std::vector<Ref<CanvasGroup>> controlsHudCanvas;
+  GraphicsAmount graphicsAmount = GraphicsAmount::medium;
+
+  void CheckRes();
+  void CheckFrameRate();
+  void CheckGraphicsAmount();
+
   void CheckPlayCharge() { CheckPlayCharge(PlayCharge::Clock::now()); }
   void CheckPlayCharge(PlayCharge::Clock::time_point now);
   // The error panel's button.
@@ -95,6 +114,11 @@ class MenuControl : public Component {
   void OnDestroy() override;
 
  private:
+  void RestoreSettingsPanel();
+  void RestoreOpacitySliders();
+  void RestoreFrameRate();
+  void ApplyFrameRateStep(int step);
+  void SetMixerLevel(std::string_view parameter, float volume);
   void RestoreNameAndAddress();
   void ShowErrorPanel();
   void CheckBanMark();
