@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "frontend/MenuControl.h"
 
 namespace {
@@ -20,22 +21,8 @@ const Color kField{0.16f, 0.17f, 0.14f, 1.f};
 const Color kButton{0.42f, 0.36f, 0.16f, 1.f};
 const Color kInk{0.93f, 0.9f, 0.82f, 1.f};
 
-// A child placed from its anchor point, which is also its pivot.
-template <class T>
-T* Place(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size) {
-  Object* object = Object::Create(name);
-  object->transform().SetParent(&parent, false);
-  RectTransform& rect = RectTransform::Of(*object);
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return object->AddComponent<T>();
-}
-
 Text* Label(Transform& parent, std::string_view text, Vector2 position, Vector2 size, int fontSize) {
-  Text* label = Place<Text>(parent, "Label", {0.5f, 0.5f}, position, size);
+  Text* label = PlaceUiChild<Text>(parent, "Label", {0.5f, 0.5f}, position, size);
   label->text = std::string(text);
   label->fontSize = fontSize;
   label->color = kInk;
@@ -44,7 +31,7 @@ Text* Label(Transform& parent, std::string_view text, Vector2 position, Vector2 
 }
 
 InputField* Field(Transform& parent, std::string_view name, Vector2 position, std::string_view placeholder) {
-  Image* back = Place<Image>(parent, name, {0.5f, 0.5f}, position, {420.f, 44.f});
+  Image* back = PlaceUiChild<Image>(parent, name, {0.5f, 0.5f}, position, {420.f, 44.f});
   back->color = kField;
   auto* field = back->gameObject().AddComponent<InputField>();
   field->textComponent = Label(back->transform(), "", {0.f, 0.f}, {400.f, 40.f}, 20);
@@ -55,7 +42,7 @@ InputField* Field(Transform& parent, std::string_view name, Vector2 position, st
 }
 
 Button* MenuButton(Transform& parent, std::string_view text, Vector2 position) {
-  Image* back = Place<Image>(parent, std::string(text) + " Button", {0.5f, 0.5f}, position, {200.f, 52.f});
+  Image* back = PlaceUiChild<Image>(parent, std::string(text) + " Button", {0.5f, 0.5f}, position, {200.f, 52.f});
   back->color = kButton;
   auto* button = back->gameObject().AddComponent<Button>();
   button->targetGraphic = back;
@@ -73,7 +60,7 @@ void BuildMenuCanvas(MenuControl& menu) {
   scaler->matchWidthOrHeight = 1.f;
   Transform& top = root->transform();
 
-  Image* panel = Place<Image>(top, "Main Panel", {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 440.f});
+  Image* panel = PlaceUiChild<Image>(top, "Main Panel", {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 440.f});
   panel->color = kPanel;
   Transform& inPanel = panel->transform();
   Text* title = Label(inPanel, "<b>HEDGEROW</b>", {0.f, 160.f}, {520.f, 70.f}, 52);
@@ -88,7 +75,7 @@ void BuildMenuCanvas(MenuControl& menu) {
   MenuButton(inPanel, "JOIN", {110.f, -90.f})->onClick.AddListener([&menu] { menu.LocalJoin(); });
   Label(inPanel, "Version: <color=grey>" + Application::version + "</color>", {0.f, -180.f}, {520.f, 26.f}, 16);
 
-  Image* error = Place<Image>(top, "Error Panel", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 220.f});
+  Image* error = PlaceUiChild<Image>(top, "Error Panel", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 220.f});
   error->color = {0.25f, 0.06f, 0.05f, 0.95f};
   menu.errorPanel = &error->gameObject();
   menu.errorTitle = Label(error->transform(), "", {0.f, 60.f}, {560.f, 50.f}, 32);

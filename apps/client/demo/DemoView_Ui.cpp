@@ -14,23 +14,10 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "engine/ui/UIOutline.h"
 
 namespace {
-// A child laid out from one corner of its parent: `anchor` and pivot alike.
-template <class T>
-T* Add(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size) {
-  Object* object = Object::Create(name);
-  object->transform().SetParent(&parent, false);
-  RectTransform& rect = RectTransform::Of(*object);
-  rect.SetAnchorMin(anchor);
-  rect.SetAnchorMax(anchor);
-  rect.SetPivot(anchor);
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(position);
-  return object->AddComponent<T>();
-}
-
 std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture2D> texture) {
   const Rect rect(0.f, 0.f, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
   return Sprite::Create(std::move(texture), rect);
@@ -38,7 +25,7 @@ std::shared_ptr<Sprite> WholeSprite(std::shared_ptr<Texture2D> texture) {
 
 Text* Label(Transform& parent, std::string_view text, Vector2 anchor, Vector2 position, Vector2 size, int fontSize,
             Color color) {
-  Text* label = Add<Text>(parent, "Label", anchor, position, size);
+  Text* label = PlaceUiChild<Text>(parent, "Label", anchor, position, size);
   label->text = std::string(text);
   label->fontSize = fontSize;
   label->color = color;
@@ -56,7 +43,7 @@ void DemoView::BuildCanvas() {
   scaler->matchWidthOrHeight = 1.f;
   Transform& top = root->transform();
 
-  Image* panel = Add<Image>(top, "Title Panel", {0.f, 1.f}, {24.f, -24.f}, {520.f, 128.f});
+  Image* panel = PlaceUiChild<Image>(top, "Title Panel", {0.f, 1.f}, {24.f, -24.f}, {520.f, 128.f});
   panel->color = {0.07f, 0.09f, 0.12f, 0.78f};
   Transform& inPanel = panel->transform();
   Text* title = Label(inPanel, "<b>Hedgerow</b> <color=#ffa500ff>engine demo</color>", {0.f, 1.f}, {20.f, -14.f},
@@ -67,9 +54,9 @@ void DemoView::BuildCanvas() {
         "statistics</color></size>",
         {0.f, 1.f}, {22.f, -72.f}, {480.f, 50.f}, 18, {0.85f, 0.87f, 0.9f, 1.f});
 
-  Image* barBack = Add<Image>(top, "Health Back", {0.f, 0.f}, {24.f, 24.f}, {320.f, 30.f});
+  Image* barBack = PlaceUiChild<Image>(top, "Health Back", {0.f, 0.f}, {24.f, 24.f}, {320.f, 30.f});
   barBack->color = {0.05f, 0.05f, 0.05f, 0.8f};
-  Image* bar = Add<Image>(barBack->transform(), "Health", {0.f, 0.f}, {3.f, 3.f}, {314.f, 24.f});
+  Image* bar = PlaceUiChild<Image>(barBack->transform(), "Health", {0.f, 0.f}, {3.f, 3.f}, {314.f, 24.f});
   bar->color = kBarColor;
   bar->type = Image::Type::Filled;
   bar->fillMethod = Image::FillMethod::Horizontal;
@@ -77,18 +64,18 @@ void DemoView::BuildCanvas() {
   Label(barBack->transform(), "HEALTH 65", {0.f, 0.f}, {10.f, 3.f}, {300.f, 24.f}, 16, Color::white)->alignment =
       TextAnchor::MiddleLeft;
 
-  Image* radial = Add<Image>(top, "Capture", {1.f, 0.f}, {-30.f, 30.f}, {140.f, 140.f});
+  Image* radial = PlaceUiChild<Image>(top, "Capture", {1.f, 0.f}, {-30.f, 30.f}, {140.f, 140.f});
   radial->sprite = WholeSprite(DemoTextures::Disc(128));
   radial->color = kRadialColor;
   radial->type = Image::Type::Filled;
   radial->fillMethod = Image::FillMethod::Radial360;
   radial->fillOrigin = 2;
   radial->SetFillAmount(0.7f);
-  Image* badge = Add<Image>(radial->transform(), "Roundel", {0.5f, 0.5f}, {0.f, 0.f}, {70.f, 56.f});
+  Image* badge = PlaceUiChild<Image>(radial->transform(), "Roundel", {0.5f, 0.5f}, {0.f, 0.f}, {70.f, 56.f});
   badge->sprite = WholeSprite(DemoTextures::Roundel(64));
   badge->preserveAspect = true;
 
-  RawImage* picture = Add<RawImage>(top, "Checker Picture", {1.f, 1.f}, {-24.f, -24.f}, {120.f, 120.f});
+  RawImage* picture = PlaceUiChild<RawImage>(top, "Checker Picture", {1.f, 1.f}, {-24.f, -24.f}, {120.f, 120.f});
   picture->texture = DemoTextures::Checker(32, 4, {0.9f, 0.85f, 0.3f, 1.f}, {0.2f, 0.25f, 0.5f, 1.f});
   picture->uvRect = {0.f, 0.f, 2.f, 2.f};
   UIOutline* outline = picture->gameObject().AddComponent<UIOutline>();
