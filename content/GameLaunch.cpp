@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "frontend/GameSettings.h"
 #include "frontend/MenuControl.h"
+#include "engine/net/Transport.h"
 #include "match/CustomNetworkManager.h"
 
 namespace {
@@ -26,7 +27,12 @@ class MenuAction : public Component {
       menu->JoinAddress(*join);
     } else if (hostMatchOn) {
       GameSettings::MatchMap.Write(*hostMatchOn);
+      // A match of its own takes any free port, so it never collides with a server here.
+      CustomNetworkManager* manager = CustomNetworkManager::Instance();
+      if (manager->transport) manager->transport->port = 0;
       menu->LocalHost();
+      if (manager->transport) Log::Info("[hedgerow] hosting " + *hostMatchOn + " on port " +
+                                        std::to_string(manager->transport->port));
     }
     Object::Destroy(&gameObject());
   }
