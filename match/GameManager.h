@@ -126,7 +126,7 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void ProvideMapBuild();
   void WithdrawMapBuild();
   std::string _weatherOverride = "none";
-  uint32_t voteKickTarget_ = 0;
+  uint32_t voteKickTarget = 0;
   uint32_t voteKickInitiator_ = 0;
   std::unique_ptr<ServerListEntry> serverList_;
 };

@@ -82,6 +82,6 @@ void GameManager::RpcUpdateScore(const std::string& text) {
 }
 
 void GameManager::RpcVoteKick(uint32_t target, uint32_t initiator) {
-  voteKickTarget_ = target;
+  voteKickTarget = target;
   voteKickInitiator_ = initiator;
 }
