@@ -145,60 +145,54 @@ static bool DecodeRecord(std::string_view line) {
   return false;
 }
 
-// Reads records until the first one that is incomplete or unreadable, keeping those before it.
-static bool Decode(std::string_view text) {
+enum class Decoded { whole, partly, refused };
+
+// A bad record is skipped and the rest are read; a file saved with CRLF line ends (an
+// editor's or a copy tool's doing) reads like one with LF, since a record's own CRs are
+// escaped.
+static Decoded Decode(std::string_view text) {
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', start)) {
-    lines.push_back(text.substr(start, at - start));
+    std::string_view line = text.substr(start, at - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
     start = at + 1;
   }
-  if (lines.empty() || lines[0] != kHeader) {
-    Warn("not a settings file; nothing read");
-    return false;
-  }
+  if (lines.empty() || lines[0] != kHeader) return Decoded::refused;
+  int badRecords = 0;
   for (size_t i = 1; i < lines.size(); ++i) {
-    if (lines[i] == kEnd) return true;
+    if (lines[i] == kEnd) return badRecords == 0 ? Decoded::whole : Decoded::partly;
     if (!DecodeRecord(lines[i])) {
-      Warn("bad record on line " + NumberText::Int(static_cast<int64_t>(i + 1)) +
-           "; the rest is dropped");
-      return false;
+      Warn("bad record on line " + NumberText::Int(static_cast<int64_t>(i + 1)) + " skipped");
+      ++badRecords;
     }
   }
   Warn("the file is cut short; read as far as it goes");
-  return false;
+  return Decoded::partly;
 }
 
-static std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+// The file's bytes, or why they cannot be had.
+struct FileText {
+  std::optional<std::string> text;
+  std::string problem;
+};
+
+static FileText ReadFile(const std::filesystem::path& file) {
   std::error_code error;
   const uintmax_t size = std::filesystem::file_size(file, error);
-  if (error) {
-    Warn("cannot be read: " + error.message());
-    return std::nullopt;
-  }
-  if (size > kMaxFileBytes) {
-    Warn("larger than 16 MiB; nothing read");
-    return std::nullopt;
-  }
+  if (error) return {std::nullopt, "cannot be read: " + error.message()};
+  if (size > kMaxFileBytes) return {std::nullopt, "larger than 16 MiB"};
   std::FILE* handle = std::fopen(file.c_str(), "rb");
-  if (!handle) {
-    Warn(std::string("cannot be opened: ") + std::strerror(errno));
-    return std::nullopt;
-  }
+  if (!handle) return {std::nullopt, std::string("cannot be opened: ") + std::strerror(errno)};
   // One byte more than measured shows a file that grew meanwhile.
   std::string text(static_cast<size_t>(size) + 1, '\0');
   text.resize(std::fread(text.data(), 1, text.size(), handle));
   const bool failed = std::ferror(handle) != 0;
   std::fclose(handle);
-  if (failed) {
-    Warn("read failed");
-    return std::nullopt;
-  }
-  if (text.size() > kMaxFileBytes) {
-    Warn("larger than 16 MiB; nothing read");
-    return std::nullopt;
-  }
-  return text;
+  if (failed) return {std::nullopt, "read failed"};
+  if (text.size() > kMaxFileBytes) return {std::nullopt, "larger than 16 MiB"};
+  return {std::move(text), {}};
 }
 
 static bool WriteAll(int descriptor, std::string_view bytes) {
@@ -247,6 +241,25 @@ static bool WriteAtomically(const std::filesystem::path& file, std::string_view 
   return true;
 }
 
+// A file that cannot be read at all is moved aside before anything can be saved in its
+// place, so that nothing of it is lost. When it cannot be moved, the store keeps to memory.
+static void KeepAside(const std::filesystem::path& file, std::string_view why) {
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) {
+    Warn(std::string(why) + "; nothing read");
+    return;
+  }
+  std::filesystem::path aside = file;
+  aside += ".bad";
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    Warn(std::string(why) + " and it cannot be kept aside (" + error.message() + "); nothing will be saved");
+    store.hasFile = false;
+    return;
+  }
+  Warn(std::string(why) + "; kept aside as " + aside.filename().string());
+}
+
 bool SettingsStore::Open(const std::filesystem::path& file) {
   Close();
   store.file = file;
@@ -255,8 +268,10 @@ bool SettingsStore::Open(const std::filesystem::path& file) {
   const bool exists = std::filesystem::exists(file, error);
   bool whole = !error;
   if (exists) {
-    const std::optional<std::string> text = ReadFile(file);
-    whole = text && Decode(*text);
+    const FileText read = ReadFile(file);
+    const Decoded decoded = read.text ? Decode(*read.text) : Decoded::refused;
+    if (decoded == Decoded::refused) KeepAside(file, read.text ? "not a settings file" : read.problem);
+    whole = decoded == Decoded::whole;
   } else if (error) {
     Warn("cannot be reached: " + error.message());
   }

@@ -10,7 +10,10 @@
 // store lives in memory only. Nothing here throws: file problems are logged and dropped.
 struct SettingsStore {
   // Saves the previous file when dirty, empties the store, then reads `file` when it
-  // exists. Returns false when the file was refused or read only in part.
+  // exists: a bad record is skipped and the rest are read. A file that cannot be read at
+  // all is renamed "<file>.bad" before anything can be saved in its place (when it cannot
+  // be renamed, the store keeps to memory). Returns false when the file was refused or
+  // read only in part.
   static bool Open(const std::filesystem::path& file);
   // Saves when dirty, then forgets the file and every value.
   static void Close();

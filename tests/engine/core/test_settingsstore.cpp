@@ -157,6 +157,7 @@ TEST_F(SettingsStoreTest, ACutOffFileIsReadAsFarAsItsWholeRecords) {
   for (const std::string& key : keys) SettingsStore::SetString(key, key + " value\\with escapes\r");
   SettingsStore::Close();
   const std::string whole = Read(file);
+  const size_t headerBytes = whole.find('\n') + 1;
 
   for (size_t cut = 0; cut < whole.size(); ++cut) {
     const std::string part = whole.substr(0, cut);
@@ -173,11 +174,14 @@ TEST_F(SettingsStoreTest, ACutOffFileIsReadAsFarAsItsWholeRecords) {
       }
     }
     SettingsStore::Close();
-    EXPECT_EQ(Read(file), part) << "reading alone must not rewrite the file";
+    // Without its whole header the file reads as nothing, so it is kept aside untouched.
+    const fs::path kept = cut < headerBytes ? folder / "prefs.txt.bad" : file;
+    EXPECT_EQ(Read(kept), part) << "reading alone must not rewrite the file, cut " << cut;
+    fs::remove(folder / "prefs.txt.bad");
   }
 }
 
-TEST_F(SettingsStoreTest, AnUnreadableRecordEndsTheReadThere) {
+TEST_F(SettingsStoreTest, ABadRecordIsSkippedAndTheRestAreKept) {
   const std::string cases[] = {
       "x\tkey\tvalue\n", "i\tkey\t12x\n", "f\tkey\tnan\n", "f\tkey\t1e999\n", "i\tkey\t2147483648\n",
       "s\tkey\tbad\\qescape\n", "s\tkey\ttrailing\\\n", "s\tno separator\n", "ss\tkey\tvalue\n"};
@@ -187,30 +191,64 @@ TEST_F(SettingsStoreTest, AnUnreadableRecordEndsTheReadThere) {
     EXPECT_FALSE(SettingsStore::Open(file)) << bad;
     EXPECT_EQ(SettingsStore::GetInt("before"), 1) << bad;
     EXPECT_FALSE(SettingsStore::HasKey("key")) << bad;
-    EXPECT_FALSE(SettingsStore::HasKey("after")) << bad;
-    EXPECT_EQ(warnings.size(), 1u) << bad;
+    EXPECT_EQ(SettingsStore::GetInt("after"), 2) << bad;
+    ASSERT_EQ(warnings.size(), 1u) << bad;
+    EXPECT_NE(warnings[0].find("bad record on line 3 skipped"), std::string::npos) << warnings[0];
+    SettingsStore::SetInt("later", 3);
+    SettingsStore::Close();
+
+    // The next save keeps every good record.
+    ASSERT_TRUE(SettingsStore::Open(file)) << bad;
+    EXPECT_EQ(SettingsStore::GetInt("before"), 1) << bad;
+    EXPECT_EQ(SettingsStore::GetInt("after"), 2) << bad;
+    EXPECT_EQ(SettingsStore::GetInt("later"), 3) << bad;
     SettingsStore::Close();
   }
 }
 
-TEST_F(SettingsStoreTest, GarbageAndOversizedFilesAreRefusedWithAWarning) {
+TEST_F(SettingsStoreTest, AFileWithCrlfLineEndsReadsLikeOneWithLf) {
+  Write(file, "hedgerow-settings 1\r\ns\tUsername\tAnnie\r\ni\tMaxNpc\t24\r\ns\tNote\tone\\r\\ntwo\r\nend\r\n");
+  ASSERT_TRUE(SettingsStore::Open(file));
+  EXPECT_EQ(SettingsStore::GetString("Username"), "Annie");
+  EXPECT_EQ(SettingsStore::GetInt("MaxNpc"), 24);
+  EXPECT_EQ(SettingsStore::GetString("Note"), "one\r\ntwo");
+  EXPECT_TRUE(warnings.empty());
+  SettingsStore::SetInt("MaxNpc", 32);
+  SettingsStore::Close();
+  ASSERT_TRUE(SettingsStore::Open(file));
+  EXPECT_EQ(SettingsStore::GetString("Username"), "Annie") << "saved again with every setting";
+  EXPECT_EQ(SettingsStore::GetInt("MaxNpc"), 32);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadAtAllIsKeptAsideBeforeAnythingIsSaved) {
   std::mt19937 random(7);
   std::string garbage(4096, '\0');
   for (char& c : garbage) c = static_cast<char>(random());
   Write(file, garbage);
   EXPECT_FALSE(SettingsStore::Open(file));
   EXPECT_EQ(SettingsStore::GetInt("anything", 5), 5);
+  EXPECT_EQ(Read(folder / "prefs.txt.bad"), garbage);
+  SettingsStore::SetInt("Level", 2);
+  SettingsStore::Close();
+  EXPECT_EQ(Read(folder / "prefs.txt.bad"), garbage) << "the new file goes in its place, not over it";
+  ASSERT_TRUE(SettingsStore::Open(file));
+  EXPECT_EQ(SettingsStore::GetInt("Level"), 2);
   SettingsStore::Close();
 
   Write(file, "hedgerow-settings 1\ni\tkept\t1\nend\n");
   fs::resize_file(file, 16u * 1024u * 1024u + 1u);
   EXPECT_FALSE(SettingsStore::Open(file));
   EXPECT_FALSE(SettingsStore::HasKey("kept"));
+  EXPECT_EQ(fs::file_size(folder / "prefs.txt.bad"), 16u * 1024u * 1024u + 1u);
   SettingsStore::Close();
 
+  // A folder in the file's place is left where it is; nothing can be saved over it.
   EXPECT_FALSE(SettingsStore::Open(folder));
   SettingsStore::Close();
-  EXPECT_EQ(warnings.size(), 3u);
+  EXPECT_TRUE(fs::is_directory(folder));
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_NE(warnings[0].find("not a settings file; kept aside as prefs.txt.bad"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("larger than 16 MiB; kept aside as prefs.txt.bad"), std::string::npos) << warnings[1];
 }
 
 TEST_F(SettingsStoreTest, EachPeerHasItsOwnStore) {
