@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
@@ -21,6 +22,26 @@ void CustomNetworkManager::Start() {
   playerName = GameSettings::Username.Stored() ? StringUtil::Utf8Truncate(GameSettings::Username.Read(), 12) : "Player";
 }
 
+void CustomNetworkManager::Update() {
+  if (awaitingJoinRequest_.empty()) return;
+  for (auto it = awaitingJoinRequest_.begin(); it != awaitingJoinRequest_.end();) {
+    if (Time::realtimeAsDouble - it->second < JOIN_REQUEST_TIMEOUT) {
+      ++it;
+      continue;
+    }
+    if (NetworkConnection* connection = NetworkServer::FindConnection(it->first)) {
+      Log::Warning("[NetworkManager] " + connection->address + " sent no join request within " +
+                   std::to_string(static_cast<int>(JOIN_REQUEST_TIMEOUT)) + " s; disconnected.");
+      connection->Disconnect();
+    }
+    it = awaitingJoinRequest_.erase(it);
+  }
+}
+
+void CustomNetworkManager::OnJoinRequest(const NetworkConnection& connection) {
+  awaitingJoinRequest_.erase(connection.connectionId);
+}
+
 void CustomNetworkManager::OnStartServer() {
   Log::Info("[NetworkManager] Server Started.");
   NetworkServer::RegisterHandler<CustomCharacterMessage>(
@@ -30,7 +51,10 @@ void CustomNetworkManager::OnStartServer() {
       true);
 }
 
-void CustomNetworkManager::OnStopServer() { NetworkServer::UnregisterHandler<CustomCharacterMessage>(); }
+void CustomNetworkManager::OnStopServer() {
+  NetworkServer::UnregisterHandler<CustomCharacterMessage>();
+  awaitingJoinRequest_.clear();
+}
 
 void CustomNetworkManager::OnCreateCharacter(NetworkConnection& connection, const CustomCharacterMessage&) {
   if (connection.identity()) {
@@ -48,11 +72,14 @@ void CustomNetworkManager::OnCreateCharacter(NetworkConnection& connection, cons
 void CustomNetworkManager::OnServerConnect(NetworkConnection& connection) {
   NetworkManager::OnServerConnect(connection);
   Log::Info("[NetworkManager] Player Connected: " + connection.address);
+  if (&connection != NetworkServer::localConnection())
+    awaitingJoinRequest_[connection.connectionId] = Time::realtimeAsDouble;
 }
 
 void CustomNetworkManager::OnServerDisconnect(NetworkConnection& connection) {
   NetworkManager::OnServerDisconnect(connection);
   Log::Info("[NetworkManager] Server disconnected: " + connection.address);
+  awaitingJoinRequest_.erase(connection.connectionId);
 }
 
 void CustomNetworkManager::OnServerError(NetworkConnection* connection, const std::string& error) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct CustomCharacterMessage {
 class CustomNetworkManager : public NetworkManager {
  public:
   static constexpr float PLAYER_SPAWN_HEIGHT = 10000.f;
+  // A remote connection whose player has not sent its join request this long after it
+  // connected is dropped, so that silent connections cannot keep the server full.
+  static constexpr double JOIN_REQUEST_TIMEOUT = 15.0;
 
   // The pop-up message template, shown under "Canvas_Control".
   Prefab screenMessage;
@@ -33,9 +37,12 @@ class CustomNetworkManager : public NetworkManager {
 
   // Shows a pop-up message to the local user; nothing without a "Canvas_Control" object.
   void ScreenMessage(std::string_view text);
+  // Host: this connection's player has sent a join request that counts.
+  void OnJoinRequest(const NetworkConnection& connection);
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnStartServer() override;
   void OnStopServer() override;
   void OnServerConnect(NetworkConnection& connection) override;
@@ -51,4 +58,8 @@ class CustomNetworkManager : public NetworkManager {
 
  private:
   void OnCreateCharacter(NetworkConnection& connection, const CustomCharacterMessage& message);
+
+  // Host: remote connections still to send their join request, by id, with the real time
+  // they connected at.
+  std::map<int, double> awaitingJoinRequest_;
 };

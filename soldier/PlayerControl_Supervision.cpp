@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkConnection.h"
 #include "frontend/ServerLocalUsers.h"
+#include "match/CustomNetworkManager.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
 #include "soldier/PlayerControl.h"
@@ -21,7 +22,6 @@ void PlayerControl::CmdSyncPlayersData(const std::string& _name, int32_t _class,
     Log::Warning("[Server][PlayerControl] " + objectName + " sent a second join request; ignored.");
     return;
   }
-  joinRequestHandled_ = true;
 
   std::string displayName = _name.empty() ? objectName : GameUtility::CleanString(_name);
   if (StringUtil::Utf8Length(displayName) <= 1) displayName = objectName;
@@ -33,7 +33,11 @@ void PlayerControl::CmdSyncPlayersData(const std::string& _name, int32_t _class,
     Log::Info("[Server][PlayerControl] " + objectName + " has bad device id.");
     return;
   }
+  // Only a request with a device id counts, so a later one is still heard after one without.
+  joinRequestHandled_ = true;
   deviceID = cleanDevice;
+  if (NetworkConnection* connection = connectionToClient(); connection && CustomNetworkManager::Instance())
+    CustomNetworkManager::Instance()->OnJoinRequest(*connection);
   if (PlayerServerUtility* utility = playerServerUtility.get()) StartRoutine(utility->SendPlayersDataPieces());
   Log::Info("[" + objectName + "] syncing all clients.");
 }

@@ -9,6 +9,7 @@
 #include "match/PlayerTable.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
+#include "world/MapText.h"
 
 // Ids follow the component's message order: the corpse messages keep 2 and 3.
 const CallTable& PlayerServerUtility::networkCalls() const {
@@ -63,7 +64,7 @@ std::optional<std::string> PlayerServerUtility::OfficialMap(std::string_view nam
 }
 
 std::vector<std::string> PlayerServerUtility::ObjectLines(std::string_view text) {
-  return StringUtil::Split(StringUtil::TrimEnd(text), '\n');
+  return MapText::Lines(StringUtil::TrimEnd(text));
 }
 
 std::vector<uint8_t> PlayerServerUtility::CheckedPicture(std::vector<uint8_t> jpeg, std::string_view what) {

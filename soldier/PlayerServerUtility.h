@@ -20,9 +20,6 @@ class PlayerControl;
 // payload id and each payload is applied.
 class PlayerServerUtility : public NetworkBehaviour {
  public:
-  // A joiner keeps the custom map it receives in this folder of its editor maps folder.
-  static constexpr std::string_view RECEIVED_MAP_FOLDER = "ServerMap";
-
   Ref<PlayerControl> playerControl;
 
   // Host: the transfer to this player's device. Its player control runs it, so it ends
@@ -41,7 +38,8 @@ class PlayerServerUtility : public NetworkBehaviour {
   static std::string PlayersTable();
   // The official map named exactly so, when there is one.
   static std::optional<std::string> OfficialMap(std::string_view name);
-  // A map's object lines from its text: trailing white space removed, split at line feeds.
+  // A map's object lines from its text: trailing white space removed, split at every line
+  // break the map's own reader knows (LF, CRLF, CR).
   static std::vector<std::string> ObjectLines(std::string_view text);
   // The picture when it decodes within the picture size cap; else empty, logged.
   static std::vector<uint8_t> CheckedPicture(std::vector<uint8_t> jpeg, std::string_view what);

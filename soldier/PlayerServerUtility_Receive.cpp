@@ -86,14 +86,14 @@ void PlayerServerUtility::ApplyPlayersTable(std::string_view text) const {
   }
 }
 
-// The custom map is kept in the joiner's editor maps folder as the host sent it, then built.
+// The custom map is kept as the host sent it, in the received map's folder beside the
+// player's own maps (never in place of one of them), and built from the same bytes.
 void PlayerServerUtility::BuildReceivedMap(std::vector<uint8_t> mapText) {
-  if (const auto folder = MapFolder::Named(RECEIVED_MAP_FOLDER)) {
-    folder->Remove();
-    if (!receivedHeightMap_.empty()) folder->Write(MapFolder::File::heightMap, receivedHeightMap_);
-    if (!receivedColorMap_.empty()) folder->Write(MapFolder::File::colorMap, receivedColorMap_);
-    folder->Write(MapFolder::File::map, mapText);
-  }
+  const MapFolder folder = MapFolder::Received();
+  folder.Remove();
+  if (!receivedHeightMap_.empty()) folder.Write(MapFolder::File::heightMap, receivedHeightMap_);
+  if (!receivedColorMap_.empty()) folder.Write(MapFolder::File::colorMap, receivedColorMap_);
+  folder.Write(MapFolder::File::map, mapText);
   MatchCallOuts::MapBuild build;
   build.objectList = ObjectLines(BytePieces::Text(mapText));
   build.heightMap = std::move(receivedHeightMap_);

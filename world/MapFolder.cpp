@@ -1,5 +1,11 @@
 #include "world/MapFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -69,6 +75,11 @@ std::vector<MapFolder> MapFolder::List() {
   return folders;
 }
 
+MapFolder MapFolder::Received() {
+  return MapFolder(std::string(RECEIVED_FOLDER),
+                   WithoutTrailingSeparator(MapsFolder()).parent_path() / std::string(RECEIVED_FOLDER));
+}
+
 fs::path MapFolder::FilePath(File file) const { return path_ / fs::path(std::string(FileName(file))); }
 
 bool MapFolder::Exists() const {
@@ -78,25 +89,43 @@ bool MapFolder::Exists() const {
 
 bool MapFolder::Has(File file) const {
   std::error_code error;
-  return fs::is_regular_file(FilePath(file), error);
+  return fs::is_regular_file(fs::symlink_status(FilePath(file), error));
 }
 
+// The file is opened without following a link, so a map folder cannot hand out a file
+// from elsewhere on the device: only a regular file of the folder itself is read.
 std::optional<std::vector<uint8_t>> MapFolder::Read(File file) const {
   const fs::path path = FilePath(file);
   std::error_code error;
-  if (!fs::is_regular_file(path, error)) return std::nullopt;
-  const auto size = fs::file_size(path, error);
-  if (error) {
-    Warn("cannot read " + path.string() + ": " + error.message());
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (!fs::exists(status)) return std::nullopt;
+  if (!fs::is_regular_file(status)) {
+    Warn("refused " + path.string() + ": " + (fs::is_symlink(status) ? "a link" : "not a regular file"));
     return std::nullopt;
   }
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat opened {};
+  if (descriptor < 0 || ::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    Warn("cannot read " + path.string() + ": " + std::strerror(errno));
+    if (descriptor >= 0) ::close(descriptor);
+    return std::nullopt;
+  }
+  const auto size = static_cast<uintmax_t>(opened.st_size);
   if (size > MAX_FILE_BYTES) {
+    ::close(descriptor);
     Warn("refused " + path.string() + ": " + std::to_string(size) + " bytes is more than a map file holds");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  ::close(descriptor);
+  if (done != bytes.size()) {
     Warn("cannot read " + path.string());
     return std::nullopt;
   }

@@ -40,14 +40,20 @@ class MapFolder {
   static std::optional<MapFolder> Named(std::string_view name);
   // The map folders in the order the file system lists them; unsafe names are left out.
   static std::vector<MapFolder> List();
+  // Where a joiner keeps the custom map its host sent: a folder of its own beside the maps
+  // folder, so that no map of the player's can stand in its place. Each join replaces it.
+  static MapFolder Received();
+  static constexpr std::string_view RECEIVED_FOLDER = "ServerMap";
 
   const std::string& name() const { return name_; }
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path FilePath(File file) const;
   bool Exists() const;
+  // A regular file, not a link, is there.
   bool Has(File file) const;
 
-  // None, silently, for a missing file; a file that cannot be read or is too big is logged.
+  // None, silently, for a missing file; a link (wherever it leads), a file that cannot be
+  // read or one that is too big is refused with a warning.
   std::optional<std::vector<uint8_t>> Read(File file) const;
   std::optional<std::string> ReadMapText() const;
   // Creates the folder when missing and replaces the file whole (temporary file and rename),

@@ -1,5 +1,6 @@
 #include "world/MapText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -25,6 +26,17 @@ std::nullopt_t Skip(std::string_view line, std::string_view why) {
 std::optional<float> Scalar(const std::vector<std::string>& fields) {
   if (fields.size() < 2) return std::nullopt;
   return NumberText::ParseFloat(fields[1]);
+}
+
+// The terrain's scale ends up in whole-number steps and physics sizes, so it is held to the
+// range the terrain is built for.
+float TerrainSizeWithinRange(std::string_view line, float size) {
+  const float kept = std::clamp(size, MapText::MIN_TERRAIN_SIZE, MapText::MAX_TERRAIN_SIZE);
+  if (kept != size)
+    Log::Warning("[MapText] the line \"" + StringUtil::Utf8Truncate(line, LOGGED_LINE_CHARS) +
+                 "\" gives a terrain size outside " + NumberText::Shortest(MapText::MIN_TERRAIN_SIZE) + " to " +
+                 NumberText::Shortest(MapText::MAX_TERRAIN_SIZE) + "; " + NumberText::Shortest(kept) + " is used");
+  return kept;
 }
 
 std::string ConditionName(const std::vector<std::string>& fields) {
@@ -93,7 +105,7 @@ std::optional<MapLine> MapText::Classify(std::string_view line) {
     if (size || height || level) {
       const auto value = Scalar(fields);
       if (!value) return Skip(line, "its value is not a number");
-      if (size) record.terrainSize = value;
+      if (size) record.terrainSize = TerrainSizeWithinRange(line, *value);
       if (height) record.terrainHeight = value;
       if (level) record.terrainLevel = value;
     }

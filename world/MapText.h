@@ -76,6 +76,9 @@ struct MapText {
   static constexpr std::string_view CONDITION = "condition";
   static constexpr std::string_view SPAWN_POINT = "SpawnPoint";
   static constexpr std::string_view FLAG = "Flag_";
+  // A "terrain size" outside this range is held to it, with a warning.
+  static constexpr float MIN_TERRAIN_SIZE = 0.1f;
+  static constexpr float MAX_TERRAIN_SIZE = 100.f;
 
   // Line feed, carriage return and both together end a line; the break after the last line
   // opens no further line, and a leading byte-order mark is dropped.

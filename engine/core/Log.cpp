@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Time.h"
+
 struct LogPeerState {
   std::vector<std::pair<int, std::shared_ptr<Log::Listener>>> listeners;
   int nextId = 1;
   bool dispatching = false;
   bool echo = false;
   std::string echoPrefix;
+  LogBudget* budget = nullptr;
 };
 
 static thread_local LogPeerState peer;
@@ -46,6 +49,7 @@ static bool IsListening(int id) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
+  if (peer.budget && !peer.budget->Admit()) return;
   if (peer.echo) Echo(level, line);
   if (peer.dispatching || peer.listeners.empty()) return;
   struct DispatchGuard {
@@ -80,3 +84,33 @@ void Log::RemoveListener(int id) {
 void Log::SetEcho(bool on) { peer.echo = on; }
 
 void Log::SetEchoPrefix(std::string prefix) { peer.echoPrefix = std::move(prefix); }
+
+LogBudget::LogBudget(std::string source, int linesPerWindow, double windowSeconds)
+    : source_(std::move(source)), linesPerWindow_(linesPerWindow), windowSeconds_(windowSeconds) {}
+
+bool LogBudget::Admit() {
+  const double now = Time::realtimeAsDouble;
+  if (now >= windowEnd_) {
+    windowEnd_ = now + windowSeconds_;
+    linesInWindow_ = 0;
+  }
+  if (linesInWindow_ >= linesPerWindow_) {
+    ++dropped_;
+    return false;
+  }
+  ++linesInWindow_;
+  Flush();
+  return true;
+}
+
+void LogBudget::Flush() {
+  if (dropped_ == 0) return;
+  const int dropped = std::exchange(dropped_, 0);
+  LogBudget* const charged = std::exchange(peer.budget, nullptr);
+  Log::Warning("[Log] " + std::to_string(dropped) + " lines caused by " + source_ + " were dropped");
+  peer.budget = charged;
+}
+
+LogBudget::Scope::Scope(LogBudget* budget) : outer_(peer.budget) { peer.budget = budget; }
+
+LogBudget::Scope::~Scope() { peer.budget = outer_; }

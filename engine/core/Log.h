@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+class LogBudget;
+
 // Exception is an error raised by code (caught at the frame loop) rather than reported by it.
 enum class LogLevel { Info, Warning, Error, Exception };
 
@@ -25,4 +27,38 @@ struct Log {
   // with "Warning: ", "Error: " or "Exception: " before lines of those levels.
   static void SetEcho(bool on);
   static void SetEchoPrefix(std::string prefix);
+};
+
+// Caps the lines that one outside source (a client's connection) can have this peer write,
+// so that no sender can fill the log: at most `linesPerWindow` in each window of real time.
+// The lines beyond are dropped and counted; the count is written before the next line let
+// through, or by Flush.
+class LogBudget {
+ public:
+  LogBudget(std::string source, int linesPerWindow, double windowSeconds);
+  // Writes the count of the lines dropped since the last one let through, if any.
+  void Flush();
+
+  // Charges every line this thread writes while it lives to `budget` (none: nothing).
+  class Scope {
+   public:
+    explicit Scope(LogBudget* budget);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    LogBudget* outer_;
+  };
+
+ private:
+  friend struct Log;
+  bool Admit();
+
+  std::string source_;
+  int linesPerWindow_;
+  double windowSeconds_;
+  double windowEnd_ = 0.0;
+  int linesInWindow_ = 0;
+  int dropped_ = 0;
 };

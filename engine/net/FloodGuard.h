@@ -13,6 +13,12 @@ struct FloodProtection {
   // a row is disconnected.
   float windowSeconds = 1.f;
   int floodingWindowsToDisconnect = 3;
+  // Lines the host writes because of one connection's messages, per window; the rest are
+  // counted in the log but not written.
+  int logLinesPerWindow = 10;
+  // A connection is disconnected at its this many-th malformed message: a client of the
+  // game never sends one.
+  int malformedMessagesToDisconnect = 10;
 };
 
 // Token buckets of one connection, for messages and for bytes.

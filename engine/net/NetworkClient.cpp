@@ -30,6 +30,8 @@ NetworkConnection* NetworkClient::connection() {
 
 NetworkIdentity* NetworkClient::localPlayer() { return Instance().localPlayer_.get(); }
 
+const std::string& NetworkClient::refusal() { return Instance().refusal_; }
+
 void NetworkClient::SetEvents(ClientEvents events) { Instance().events_ = std::move(events); }
 
 void NetworkClient::RegisterPrefab(std::string_view templateName) { Instance().prefabs_.emplace(templateName); }
@@ -46,6 +48,7 @@ bool NetworkClient::Connect(Transport& transport, std::string_view address) {
     return false;
   }
   client.address_ = std::string(address);
+  client.refusal_.clear();
   const int id = transport.Connect(address);
   if (id == 0) {
     client.ReportError("could not connect to " + client.address_);
@@ -82,6 +85,12 @@ void NetworkClient::RegisterSessionHandlers() {
   handlers_.Register<ObjectDestroyMessage>(
       [this](NetworkConnection&, const ObjectDestroyMessage& message) { OnObjectDestroy(message.netId); }, false);
   handlers_.Register<CallMessage>([this](NetworkConnection&, const CallMessage& message) { OnCall(message); }, false);
+  handlers_.Register<RefusedMessage>(
+      [this](NetworkConnection&, const RefusedMessage& message) {
+        refusal_ = message.reason.empty() ? std::string("no reason given") : message.reason;
+        ReportError("the host refused this client: " + refusal_);
+      },
+      false);
 }
 
 void NetworkClient::Disconnect() { Instance().Stop(); }

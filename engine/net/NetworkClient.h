@@ -41,6 +41,9 @@ class NetworkClient {
   static bool ready();
   static NetworkConnection* connection();
   static NetworkIdentity* localPlayer();
+  // Why the host refused this client's last connection ("The server is full."); empty when
+  // it did not. Kept after the client stops, until it connects again.
+  static const std::string& refusal();
 
   // Connects to `address` at the transport's port; false when it cannot even start.
   static bool Connect(Transport& transport, std::string_view address);
@@ -120,6 +123,7 @@ class NetworkClient {
   bool host_ = false;
   Ref<Transport> transport_;
   std::string address_;
+  std::string refusal_;
   int transportConnection_ = 0;
   std::unique_ptr<NetworkConnection> connection_;
   LocalConnection* local_ = nullptr;

@@ -110,7 +110,6 @@ bool NetworkManager::StartHost() {
     return false;
   }
   if (!SetupServer()) return false;
-  NetworkServer::ReserveLocalConnection();
   mode_ = NetworkManagerMode::Host;
   OnStartServer();
   OnStartHost();

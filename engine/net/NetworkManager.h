@@ -30,7 +30,7 @@ class NetworkManager : public Component {
 
   // The host a client connects to; the port is the transport's.
   std::string networkAddress = "localhost";
-  // Connections the server takes, the host's own client included.
+  // Remote clients the server takes; the host's own client takes no place.
   int maxConnections = 100;
   // Network flushes per second; 0 or less flushes every frame.
   int sendRate = 60;

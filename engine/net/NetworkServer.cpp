@@ -14,9 +14,15 @@
 #include "engine/net/SessionMessages.h"
 
 namespace {
-std::string Describe(const NetworkConnection& connection) {
-  return "connection " + std::to_string(connection.connectionId) + " (" + connection.address + ")";
+// Places of the transport beyond the connection limit, so that a client over it still
+// connects long enough to hear why it is refused.
+constexpr int REFUSAL_PLACES = 4;
+
+std::string Describe(int connectionId, const std::string& address) {
+  return "connection " + std::to_string(connectionId) + " (" + address + ")";
 }
+
+std::string Describe(const NetworkConnection& connection) { return Describe(connection.connectionId, connection.address); }
 }  // namespace
 
 NetworkServer::NetworkServer() = default;
@@ -28,8 +34,6 @@ bool NetworkServer::active() { return Instance().active_; }
 
 void NetworkServer::SetEvents(ServerEvents events) { Instance().events_ = std::move(events); }
 
-void NetworkServer::ReserveLocalConnection() { Instance().localReserved_ = true; }
-
 NetworkConnection* NetworkServer::commandSender() { return Instance().commandSender_; }
 
 bool NetworkServer::Listen(Transport& transport, int maxConnections, const FloodProtection& floodProtection) {
@@ -38,7 +42,7 @@ bool NetworkServer::Listen(Transport& transport, int maxConnections, const Flood
     Log::Warning("[NetworkServer] already listening");
     return false;
   }
-  if (!transport.Listen(maxConnections)) {
+  if (!transport.Listen(maxConnections + REFUSAL_PLACES)) {
     server.ReportError(nullptr, "could not listen on port " + std::to_string(transport.port));
     return false;
   }
@@ -84,7 +88,6 @@ void NetworkServer::Stop() {
   handlers_.Clear();
   events_ = {};
   transport_.Reset();
-  localReserved_ = false;
   active_ = false;
 }
 
@@ -107,11 +110,31 @@ void NetworkServer::ReportError(NetworkConnection* connection, const std::string
   if (events_.error) events_.error(connection, text);
 }
 
+void NetworkServer::ReportMalformed(NetworkConnection& connection, const std::string& text) {
+  ReportError(&connection, text);
+  auto found = clients_.find(connection.connectionId);
+  if (found == clients_.end() || !found->second.guard) return;
+  if (++found->second.malformedMessages < floodProtection_.malformedMessagesToDisconnect) return;
+  if (connection.disconnectRequested()) return;
+  ReportError(&connection, Describe(connection) + " keeps sending malformed messages; disconnecting it");
+  connection.Disconnect();
+}
+
 void NetworkServer::AddLocalConnection(std::unique_ptr<LocalConnection> connection) {
   connection->isAuthenticated = true;
   NetworkConnection& added = *connection;
-  clients_[0] = Client{std::move(connection), nullptr};
+  clients_[0] = Client{std::move(connection), nullptr, nullptr};
   if (events_.connected) events_.connected(added);
+}
+
+// The refused client still hears the reason: it goes out before the disconnect.
+void NetworkServer::Refuse(int connectionId, const std::string& address) {
+  Transport& link = *transport_;
+  RemoteConnection refused(connectionId, address, link);
+  refused.Send(RefusedMessage{"The server is full."});
+  refused.Flush();
+  link.Disconnect(connectionId);
+  ReportError(nullptr, "connection limit of " + std::to_string(maxConnections_) + " reached; refused " + address);
 }
 
 void NetworkServer::HandleEvent(TransportEvent& event) {
@@ -119,23 +142,24 @@ void NetworkServer::HandleEvent(TransportEvent& event) {
     case TransportEvent::Type::Connected: {
       Transport& link = *transport_;
       const std::string address = link.Address(event.connectionId);
-      const size_t reserved = localReserved_ && !clients_.contains(0) ? 1 : 0;
-      if (static_cast<int>(clients_.size() + reserved) >= maxConnections_) {
-        link.Disconnect(event.connectionId);
-        ReportError(nullptr, "connection limit of " + std::to_string(maxConnections_) + " reached; refused " + address);
+      const size_t remote = clients_.size() - (clients_.contains(0) ? 1 : 0);
+      if (static_cast<int>(remote) >= maxConnections_) {
+        Refuse(event.connectionId, address);
         return;
       }
       auto connection = std::make_unique<RemoteConnection>(event.connectionId, address, link);
       connection->isAuthenticated = true;
       NetworkConnection& added = *connection;
       clients_[event.connectionId] =
-          Client{std::move(connection), std::make_unique<FloodGuard>(floodProtection_, Time::realtimeAsDouble)};
+          Client{std::move(connection), std::make_unique<FloodGuard>(floodProtection_, Time::realtimeAsDouble),
+                 std::make_unique<LogBudget>(Describe(event.connectionId, address), floodProtection_.logLinesPerWindow,
+                                             floodProtection_.windowSeconds)};
       if (events_.connected) events_.connected(added);
       return;
     }
     case TransportEvent::Type::Data: {
       auto found = clients_.find(event.connectionId);
-      if (found != clients_.end()) HandlePacket(*found->second.connection, found->second.guard.get(), event.data);
+      if (found != clients_.end()) HandlePacket(found->second, event.data);
       return;
     }
     case TransportEvent::Type::Disconnected: RemoveConnection(event.connectionId, true); return;
@@ -149,6 +173,7 @@ void NetworkServer::RemoveConnection(int connectionId, bool notify) {
   Client leaving = std::move(found->second);
   clients_.erase(found);
   NetworkConnection& connection = *leaving.connection;
+  if (leaving.logBudget) leaving.logBudget->Flush();
   retired_.push_back(std::move(leaving));
   if (notify && events_.disconnected) events_.disconnected(connection);
   DestroyPlayerForConnection(connection);
@@ -160,8 +185,13 @@ bool NetworkServer::Serves(const NetworkConnection& connection) const {
          !connection.disconnectRequested();
 }
 
-void NetworkServer::HandlePacket(NetworkConnection& connection, FloodGuard* guard, std::span<const uint8_t> packet) {
+// The client's entry may leave the list while its messages are handled; what it owns lives
+// on among the retired until the phase is over, so only those are used.
+void NetworkServer::HandlePacket(const Client& client, std::span<const uint8_t> packet) {
+  NetworkConnection& connection = *client.connection;
+  FloodGuard* guard = client.guard.get();
   if (!Serves(connection)) return;
+  const LogBudget::Scope charged(client.logBudget.get());
   const bool whole = MessageBatch::Split(packet, [&](uint16_t messageId, std::span<const uint8_t> payload) {
     // An earlier message may have ended the connection or the server.
     if (!Serves(connection)) return;
@@ -180,7 +210,7 @@ void NetworkServer::HandlePacket(NetworkConnection& connection, FloodGuard* guar
     }
     HandleMessage(connection, messageId, payload);
   });
-  if (!whole && Serves(connection)) ReportError(&connection, "malformed packet from " + Describe(connection));
+  if (!whole && Serves(connection)) ReportMalformed(connection, "malformed packet from " + Describe(connection));
 }
 
 void NetworkServer::HandleMessage(NetworkConnection& connection, uint16_t messageId, std::span<const uint8_t> payload) {
@@ -189,10 +219,10 @@ void NetworkServer::HandleMessage(NetworkConnection& connection, uint16_t messag
     switch (handlers_.Dispatch(connection, messageId, payload, name)) {
       case MessageHandlers::Result::Handled: return;
       case MessageHandlers::Result::Unknown:
-        ReportError(&connection, "unknown message id " + std::to_string(messageId) + " from " + Describe(connection));
+        ReportMalformed(connection, "unknown message id " + std::to_string(messageId) + " from " + Describe(connection));
         return;
       case MessageHandlers::Result::Malformed:
-        ReportError(&connection, "malformed " + std::string(name) + " from " + Describe(connection));
+        ReportMalformed(connection, "malformed " + std::string(name) + " from " + Describe(connection));
         return;
       case MessageHandlers::Result::Unauthenticated:
         Log::Warning("[NetworkServer] " + std::string(name) + " from unauthenticated " + Describe(connection) +
@@ -238,7 +268,7 @@ void NetworkServer::OnCall(NetworkConnection& connection, const CallMessage& mes
     ~RestoreSender() { slot = value; }
   } restore{commandSender_, previousSender};
   if (!entry->invoke(*behaviour, reader))
-    ReportError(&connection, "malformed arguments of " + entry->name + " from " + Describe(connection));
+    ReportMalformed(connection, "malformed arguments of " + entry->name + " from " + Describe(connection));
 }
 
 void NetworkServer::SendToReady(uint16_t messageId, std::span<const uint8_t> payload, std::string_view name) {
@@ -250,7 +280,11 @@ void NetworkServer::ProcessLocal() {
   auto found = clients_.find(0);
   if (found == clients_.end()) return;
   auto& local = static_cast<LocalConnection&>(*found->second.connection);
-  for (const auto& packet : local.TakeIncoming()) HandlePacket(local, nullptr, packet);
+  for (const auto& packet : local.TakeIncoming()) {
+    found = clients_.find(0);
+    if (found == clients_.end() || found->second.connection.get() != &local) return;
+    HandlePacket(found->second, packet);
+  }
 }
 
 void NetworkServer::Flush() {

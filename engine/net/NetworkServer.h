@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/net/FloodGuard.h"
 #include "engine/net/MessageHandlers.h"
@@ -33,17 +34,17 @@ struct ServerEvents {
 // The host side of the session on this peer. Its statics act on the calling peer's server.
 // Every message from a client is checked: its size, its form, its sender's budget
 // (FloodGuard) and, for a command, that the sender owns the object. What fails is logged
-// and dropped.
+// and dropped; what the host logs because of one client is itself held to a budget, and a
+// client that keeps sending malformed messages is disconnected.
 class NetworkServer {
  public:
   static bool active();
+  // `maxConnections` counts remote clients only; the host's own client takes no place. A
+  // client beyond it is told why (RefusedMessage) and disconnected.
   static bool Listen(Transport& transport, int maxConnections, const FloodProtection& floodProtection = {});
   // Closes every connection and unspawns every object (templates' copies are destroyed).
   static void Shutdown();
   static void SetEvents(ServerEvents events);
-  // Keeps one place of the connection limit for the host's own client, which connects
-  // only once the online scene has loaded.
-  static void ReserveLocalConnection();
 
   // In id order; the host's own client (id 0) first.
   static std::vector<NetworkConnection*> connections();
@@ -103,6 +104,8 @@ class NetworkServer {
     std::unique_ptr<NetworkConnection> connection;
     // None for the host's own client.
     std::unique_ptr<FloodGuard> guard;
+    std::unique_ptr<LogBudget> logBudget;
+    int malformedMessages = 0;
   };
 
   static NetworkServer& Instance();
@@ -117,11 +120,14 @@ class NetworkServer {
 
   void AddLocalConnection(std::unique_ptr<LocalConnection> connection);
   void RemoveConnection(int connectionId, bool notify);
-  void HandlePacket(NetworkConnection& connection, FloodGuard* guard, std::span<const uint8_t> packet);
+  void Refuse(int connectionId, const std::string& address);
+  void HandlePacket(const Client& client, std::span<const uint8_t> packet);
   bool Serves(const NetworkConnection& connection) const;
   void HandleMessage(NetworkConnection& connection, uint16_t messageId, std::span<const uint8_t> payload);
   void OnCall(NetworkConnection& connection, const CallMessage& message);
   void ReportError(NetworkConnection* connection, const std::string& text);
+  // Reports the message and counts it against a remote sender, which goes at the limit.
+  void ReportMalformed(NetworkConnection& connection, const std::string& text);
   void SendToReady(uint16_t messageId, std::span<const uint8_t> payload, std::string_view name);
   void SendSpawn(NetworkIdentity& identity, NetworkConnection& connection);
   void Unspawn(NetworkIdentity& identity);
@@ -131,7 +137,6 @@ class NetworkServer {
   bool active_ = false;
   Ref<Transport> transport_;
   int maxConnections_ = 0;
-  bool localReserved_ = false;
   FloodProtection floodProtection_;
   ServerEvents events_;
   MessageHandlers handlers_;

@@ -4,6 +4,10 @@ void SceneMessage::Serialize(NetworkWriter& writer) const { writer.WriteString(s
 
 void SceneMessage::Deserialize(NetworkReader& reader) { sceneName = reader.ReadString(); }
 
+void RefusedMessage::Serialize(NetworkWriter& writer) const { writer.WriteString(reason); }
+
+void RefusedMessage::Deserialize(NetworkReader& reader) { reason = reader.ReadString(); }
+
 void SpawnMessage::Serialize(NetworkWriter& writer) const {
   writer.WriteUInt32(netId);
   writer.WriteUInt32(sceneId);

@@ -74,3 +74,12 @@ struct CallMessage {
   void Serialize(NetworkWriter& writer) const;
   void Deserialize(NetworkReader& reader);
 };
+
+// Host to client: the host does not take this client (it is full); the connection ends.
+struct RefusedMessage {
+  static constexpr uint16_t messageId = 7;
+  static constexpr std::string_view messageName = "RefusedMessage";
+  std::string reason;
+  void Serialize(NetworkWriter& writer) const;
+  void Deserialize(NetworkReader& reader);
+};

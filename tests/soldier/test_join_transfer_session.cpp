@@ -22,6 +22,7 @@
 #include "match/LoadingUI.h"
 #include "match/TeamChoice.h"
 #include "soldier/PlayerServerUtility.h"
+#include "world/MapFolder.h"
 #include "tests/soldier/JoinSession.h"
 
 namespace {
@@ -113,6 +114,11 @@ TEST(JoinTransferSession, JoinersReceiveTheMatchThePlayersAndACustomMapInPiecesA
     SettingsStore::SetString("Username", "Host*Chief");
   });
   session.client1.Run([&] { SettingsStore::SetString("Username", "Ann*ie"); });
+  // The first joiner has maps of its own, one named like the host's and one like the
+  // folder where received maps are kept.
+  const std::vector<uint8_t> ownMap = {'m', 'i', 'n', 'e', '\n'};
+  for (const char* own : {"Hedgerows", "ServerMap"})
+    WriteFile(JoinSession::MapsFolder(session.client1) / own / "Map.txt", ownMap);
   session.JoinInTurn(
       [&] {
         session.host.Run([&] {
@@ -205,10 +211,16 @@ TEST(JoinTransferSession, JoinersReceiveTheMatchThePlayersAndACustomMapInPiecesA
     EXPECT_EQ(client1Builds.builds[0].colorMap, colorMap);
   });
   for (Peer* client : {&session.client1, &session.client2}) {
-    const fs::path received = JoinSession::MapsFolder(*client) / std::string(PlayerServerUtility::RECEIVED_MAP_FOLDER);
+    const fs::path received = client->Run([] { return MapFolder::Received().path(); });
+    EXPECT_EQ(received, JoinSession::MapsFolder(*client).parent_path() / "ServerMap") << "beside the maps folder";
     EXPECT_EQ(FileBytes(received / "Map.txt"), std::vector<uint8_t>(mapText.begin(), mapText.end())) << client->name();
     EXPECT_EQ(FileBytes(received / "HeightMap.jpg"), heightMap) << client->name();
     EXPECT_EQ(FileBytes(received / "ColorMap.jpg"), colorMap) << client->name();
+  }
+  for (const char* own : {"Hedgerows", "ServerMap"}) {
+    const fs::path folder = JoinSession::MapsFolder(session.client1) / own;
+    EXPECT_EQ(FileBytes(folder / "Map.txt"), ownMap) << "the joiner's own map " << own << " is untouched";
+    EXPECT_FALSE(fs::exists(folder / "HeightMap.jpg")) << own;
   }
 
   // The pieces of each payload arrived 0.25 s apart, the bar filling by 12000 bytes each.
@@ -280,7 +292,7 @@ TEST(JoinTransferSession, AnOfficialMapIsSentByNameAloneAndBuiltFromTheResources
   for (Peer* client : {&session.client1, &session.client2}) {
     EXPECT_TRUE(client->Logged("[PlayerControl] loading (Durareze) map from resources.")) << client->name();
     EXPECT_TRUE(client->Run([] { return PlayerControl::Local->doneLoadingMap; })) << client->name();
-    EXPECT_FALSE(fs::exists(JoinSession::MapsFolder(*client) / std::string(PlayerServerUtility::RECEIVED_MAP_FOLDER)));
+    EXPECT_FALSE(fs::exists(client->Run([] { return MapFolder::Received().path(); })));
     EXPECT_EQ(client->Run([] { return GameManager::Instance->WeatherOverride(); }), "none");
   }
   session.client1.Run([&] {
@@ -292,6 +304,15 @@ TEST(JoinTransferSession, AnOfficialMapIsSentByNameAloneAndBuiltFromTheResources
     EXPECT_NE(step.status, "Getting heightmap..");
     EXPECT_NE(step.status, "Getting map..");
   }
+}
+
+TEST(ObjectLines, EveryLineBreakAMapMayHaveEndsALine) {
+  const std::vector<std::string> lines = {"terrain size: 3", "weather condition: afternoonRain",
+                                          "terrain condition: rainCondition"};
+  for (const char* text : {"terrain size: 3\nweather condition: afternoonRain\nterrain condition: rainCondition\n",
+                           "terrain size: 3\r\nweather condition: afternoonRain\r\nterrain condition: rainCondition\r\n",
+                           "terrain size: 3\rweather condition: afternoonRain\rterrain condition: rainCondition"})
+    EXPECT_EQ(PlayerServerUtility::ObjectLines(text), lines) << text;
 }
 
 TEST(OfficialMaps, OnlyTheExactNameOfAnOfficialMapCounts) {

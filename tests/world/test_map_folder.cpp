@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,20 @@ TEST_F(MapFolderTest, ALinkThatLeadsOutOfTheMapsFolderIsNoMapFolder) {
   fs::create_directory_symlink(home / "elsewhere", home / "editor" / "escape");
   EXPECT_FALSE(MapFolder::PathOf("escape"));
   EXPECT_FALSE(MapFolder::Named("escape"));
+}
+
+TEST_F(MapFolderTest, AFileThatIsALinkToAFileOutsideIsRefusedWithAWarning) {
+  { std::ofstream(home / "secret.txt") << "not for the joiners"; }
+  fs::create_directories(home / "editor" / "Linked");
+  fs::create_symlink(home / "secret.txt", home / "editor" / "Linked" / "Map.txt");
+  fs::create_symlink(home / "secret.txt", home / "editor" / "Linked" / "HeightMap.jpg");
+  const auto folder = MapFolder::Named("Linked");
+  ASSERT_TRUE(folder);
+  EXPECT_FALSE(folder->ReadMapText());
+  EXPECT_FALSE(folder->Read(MapFolder::File::heightMap));
+  EXPECT_FALSE(folder->Has(MapFolder::File::map));
+  ASSERT_EQ(warnings.size(), 2u);
+  for (const std::string& warning : warnings) EXPECT_NE(warning.find(": a link"), std::string::npos) << warning;
 }
 
 TEST_F(MapFolderTest, TheObjectListIsStoredAndReadBackByteForByte) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tests/world/WorldTestFiles.h"
 #include "world/KorvEditorCommands.h"
 #include "world/MapText.h"
@@ -92,6 +93,28 @@ std::string RandomText(std::mt19937& random) {
       text += kPieces[std::uniform_int_distribution<size_t>(0, kPieces.size() - 1)(random)];
   }
   return text;
+}
+
+TEST(MapTextMalformed, ATerrainSizeOutsideTheTerrainsRangeIsHeldToItWithAWarning) {
+  struct Case {
+    const char* line;
+    float size;
+    bool warned;
+  } cases[] = {
+      {"terrain size: 3e30", MapText::MAX_TERRAIN_SIZE, true}, {"terrain size: -3e30", MapText::MIN_TERRAIN_SIZE, true},
+      {"terrain size: 0", MapText::MIN_TERRAIN_SIZE, true},    {"terrain size: 7.5", 7.5f, false},
+      {"terrain size: 100", 100.f, false},
+  };
+  for (const Case& c : cases) {
+    int warnings = 0;
+    const int listener = Log::AddListener([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+    const auto record = MapText::Classify(c.line);
+    Log::RemoveListener(listener);
+    ASSERT_TRUE(record && record->terrainSize) << c.line;
+    EXPECT_EQ(*record->terrainSize, c.size) << c.line;
+    EXPECT_EQ(warnings, c.warned ? 1 : 0) << c.line;
+    EXPECT_EQ(MapText::ReadDocument(c.line).terrainSize, c.size) << c.line;
+  }
 }
 
 TEST(MapTextMalformed, RandomAndMutatedObjectListsNeverBreakTheReaders) {

@@ -64,14 +64,67 @@ TEST_F(ExactSession, AConnectionTellsItsAddressAndRoundTripTime) {
   EXPECT_EQ(peers.host.Run([] { return PlayerIds().size(); }), 1u);
 }
 
-TEST_F(ExactSession, AClientBeyondTheConnectionLimitIsRefused) {
-  peers.StartHost([](TestNetworkManager& manager) { manager.maxConnections = 2; });
+TEST_F(ExactSession, TheHostsOwnClientTakesNoPlaceAndAClientBeyondTheLimitIsToldWhy) {
+  peers.StartHost([](TestNetworkManager& manager) { manager.maxConnections = 1; });
   peers.Join(peers.client1);
+  ASSERT_TRUE(peers.UntilOn({&peers.host, &peers.client1}, [&] { return peers.client1.Run(PlayerIds).size() == 2; }))
+      << "a limit of one lets one client in beside the host's own";
   peers.Join(peers.client2);
   ASSERT_TRUE(peers.Until([&] { return peers.client2.Logged("[TestManager] client disconnect"); }));
-  EXPECT_TRUE(peers.host.Logged("[TestManager] server error: connection limit of 2 reached; refused client2"));
+  EXPECT_TRUE(peers.host.Logged("[TestManager] server error: connection limit of 1 reached; refused client2"));
+  EXPECT_TRUE(peers.client2.Logged("[TestManager] client error: the host refused this client: The server is full."));
+  peers.client2.Run([] {
+    EXPECT_FALSE(NetworkClient::active());
+    EXPECT_EQ(NetworkClient::refusal(), "The server is full.");
+  });
   EXPECT_EQ(peers.host.Run([] { return NetworkServer::connections().size(); }), 2u) << "the host's own and client1";
-  peers.client2.Run([] { EXPECT_FALSE(NetworkClient::active()); });
+  EXPECT_EQ(peers.client1.Run(NetworkClient::refusal), "");
+}
+
+TEST_F(ExactSession, WhatOneClientMakesTheHostLogIsHeldToAFewLinesAWindowWithTheRestCounted) {
+  peers.StartAll();
+  const uint32_t player1 = peers.client1.Run([] { return LocalPlayerId(); });
+  const std::string who = "connection " + std::to_string(HostConnectionOf(peers.client1)) + " (client1)";
+  peers.host.ClearLogs();
+  // Eighty calls a second that name no call, well within the message budget, for 3 s.
+  constexpr int kFrames = 12, kPerFrame = 20;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    peers.client1.Run([&] {
+      for (int i = 0; i < kPerFrame; ++i) NetworkClient::Send(CallMessage{player1, 0, 77, {}});
+    });
+    StepAll({&peers.host, &peers.client1, &peers.client2}, 1, 0.25f);
+  }
+  peers.client1.Run([] { NetworkManager::singleton->StopClient(); });
+  ASSERT_TRUE(peers.Until([&] { return peers.host.Logged("[TestManager] server disconnect client1"); }));
+
+  int written = 0, dropped = 0, notes = 0;
+  const std::string note = "[Log] ";
+  for (const std::string& line : peers.host.Logs()) {
+    if (line.find("call 77") != std::string::npos) ++written;
+    if (line.starts_with(note) && line.ends_with(" lines caused by " + who + " were dropped")) {
+      dropped += std::stoi(line.substr(note.size()));
+      ++notes;
+    }
+  }
+  EXPECT_EQ(written + dropped, kFrames * kPerFrame) << "every line is written or counted";
+  EXPECT_LE(written, 4 * FloodProtection{}.logLinesPerWindow) << "a few lines in each of the 3 s";
+  EXPECT_GE(notes, 2);
+  EXPECT_TRUE(peers.client2.Run(NetworkClient::isConnected));
+}
+
+TEST_F(ExactSession, AClientThatKeepsSendingMalformedMessagesIsDisconnected) {
+  peers.StartAll();
+  const std::string who = "connection " + std::to_string(HostConnectionOf(peers.client1)) + " (client1)";
+  const int limit = FloodProtection{}.malformedMessagesToDisconnect;
+  for (int i = 0; i < limit - 1; ++i) {
+    peers.client1.Run([] { NetworkClient::connection()->Send(999, {}, "junk"); });
+    StepAll({&peers.host, &peers.client1, &peers.client2}, 1, 0.5f);
+  }
+  EXPECT_TRUE(peers.client1.Run(NetworkClient::isConnected)) << "still in, one short of the limit";
+  peers.client1.Run([] { NetworkClient::connection()->Send(999, {}, "junk"); });
+  ASSERT_TRUE(peers.Until([&] { return !peers.client1.Run(NetworkClient::active); }));
+  EXPECT_TRUE(peers.host.Logged(who + " keeps sending malformed messages; disconnecting it"));
+  EXPECT_TRUE(peers.client2.Run(NetworkClient::isConnected));
 }
 
 TEST_F(ExactSession, AFloodingClientLosesItsExtraMessagesThenItsConnection) {
