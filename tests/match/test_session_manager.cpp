@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
@@ -75,6 +77,33 @@ TEST(GameSession, ASecondCharacterMessageMakesNoSecondPlayer) {
   StepAll({&session.host, &session.client1, &session.client2}, 30);
   EXPECT_EQ(session.host.Run([] { return PlayersManager::players.Values().size(); }), 3u);
   EXPECT_TRUE(session.host.Logged("asked for a second player object; ignored."));
+}
+
+TEST(GameSession, AConnectionThatSendsNoJoinRequestIsDroppedAfter15sOfTheHostsClock) {
+  GameSession session;
+  session.StartHost();
+  session.client1.Run([] { Application::deviceUniqueIdentifier = "device-client1"; });
+  session.Connect(session.client1);
+  ASSERT_TRUE(session.Until([&] { return session.host.Logged("syncing all clients."); }))
+      << "client1's player sent its join request";
+  // Connects and loads the match scene, but never asks for a player.
+  session.client2.Run([&] {
+    auto* silent = AddSessionObject<NetworkManager>(session.link, "client2", session.port);
+    silent->autoCreatePlayer = false;
+    silent->StartClient();
+  });
+  ASSERT_TRUE(session.Until([&] { return session.host.Run([] { return NetworkServer::connections().size() == 3; }); }));
+  // Seconds on the host's clock since the silent client connected (at most a frame ago).
+  auto connectedFor = [&, since = session.host.Run([] { return Time::realtimeAsDouble; })] {
+    return session.host.Run([] { return Time::realtimeAsDouble; }) - since;
+  };
+  while (connectedFor() < CustomNetworkManager::JOIN_REQUEST_TIMEOUT - 0.5)
+    StepAll({&session.host, &session.client1, &session.client2}, 1, 0.5f);
+  EXPECT_EQ(session.host.Run([] { return NetworkServer::connections().size(); }), 3u);
+  EXPECT_TRUE(session.Until([&] { return !session.client2.Run(NetworkClient::active); }, 10, 0.5f));
+  EXPECT_TRUE(session.host.Logged("[NetworkManager] 127.0.0.1 sent no join request within 15 s; disconnected."));
+  EXPECT_EQ(session.host.CountLogged("sent no join request"), 1) << "the player who joined stays";
+  EXPECT_TRUE(session.client1.Run(NetworkClient::isConnected));
 }
 
 TEST(GameSession, TheLanAnswerCarriesPortNameVersionAndPlayerCount) {

@@ -89,6 +89,25 @@ TEST(PlayerRulesSession, AJoinRequestCountsOnceAndTheFortyFirstPieceInABeatIsDro
   });
 }
 
+TEST(PlayerRulesSession, AJoinRequestWithoutADeviceIdLeavesTheNextOneHeard) {
+  JoinSession session;
+  session.client2.Run([] { Application::deviceUniqueIdentifier.clear(); });
+  session.JoinInTurn();
+  const std::string key = session.client2.Run([] { return PlayerControl::Local->name(); });
+  ASSERT_TRUE(session.Until([&] { return session.host.Logged("[Server][PlayerControl] " + key + " has bad device id."); }));
+  session.Until([] { return false; }, 30);
+  EXPECT_EQ(session.client2.Run([] { return PlayerControl::Local->team; }), "Lobby") << "no transfer started";
+
+  session.client2.Run([] {
+    PlayerControl::Local->SendCommand(&PlayerControl::CmdSyncPlayersData, std::string("Late"), int32_t{0},
+                                      std::string("device-late"));
+  });
+  ASSERT_TRUE(session.Until([&] { return session.EveryoneHasATeam(); }));
+  EXPECT_EQ(session.host.CountLogged("[" + key + "] syncing all clients."), 1);
+  EXPECT_FALSE(session.host.Logged("sent a second join request"));
+  EXPECT_EQ(session.host.Run([&] { return PlayersManager::GetPlayer(key)->deviceID; }), "device-late");
+}
+
 TEST(PlayerRulesSession, OnlyTheHostsOwnPlayerFlipsTheTimeScaleOncePerPress) {
   JoinSession session;
   session.JoinInTurn();
