@@ -1,7 +1,6 @@
 #include "frontend/ServerAutoRun.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -10,16 +9,6 @@
 #include "engine/net/Transport.h"
 #include "frontend/ServerConfig.h"
 #include "match/CustomNetworkManager.h"
-
-namespace {
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-}  // namespace
 
 std::filesystem::path ServerAutoRun::ConfigPath() {
   return std::filesystem::path(Application::dataPath).parent_path() / CONFIG_FILE;
@@ -60,15 +49,9 @@ void ServerAutoRun::Run() {
   }
   Transport* transport = manager->transport.get();
   Application::targetFrameRate = manager->sendRate;
-  const std::filesystem::path path = ConfigPath();
-  if (const std::optional<std::string> text = ReadText(path)) {
-    const ServerConfig::Applied applied = ServerConfig::Apply(*text, Random::Source());
-    if (applied.port && transport) transport->port = static_cast<uint16_t>(*applied.port);
-    if (applied.maxPlayers) manager->maxConnections = *applied.maxPlayers;
-    Log::Info("[auto-run server] " + path.string() + " Loaded.");
-  } else {
-    Log::Info("[auto-run server] " + path.string() + " Not found.");
-  }
+  const ServerConfig::Applied applied = ServerConfig::Load(ConfigPath(), Random::Source()).applied;
+  if (applied.port && transport) transport->port = static_cast<uint16_t>(*applied.port);
+  if (applied.maxPlayers) manager->maxConnections = *applied.maxPlayers;
   Log::Info("[auto-run server] Running server on " + manager->onlineScene + " & port " +
             std::to_string(transport ? transport->port : 0));
   manager->StopHost();

@@ -1,7 +1,11 @@
 #include "frontend/ServerConfig.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -11,20 +15,29 @@
 
 namespace {
 constexpr std::string_view kTag = "[auto-run server] ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+void Skip(const ServerConfig::Entry& entry, std::string_view why) {
+  Log::Warning(std::string(kTag) + "line " + std::to_string(entry.line) + ": \"" + entry.key + "\" " +
+               std::string(why) + "; skipped");
+}
 
 std::optional<int> WholeNumber(const ServerConfig::Entry& entry) {
   const auto value = NumberText::ParseInt(entry.value);
-  if (!value) Log::Warning(std::string(kTag) + "skipped \"" + entry.key + "\": not a whole number");
+  if (!value) Skip(entry, "is not a whole number");
   return value;
 }
 
 bool Lowered(std::string_view value, std::string_view word) { return StringUtil::ToLower(value) == word; }
 
-// Limits that must stay at 1 or more for the match to run at all.
-std::optional<int> AtLeastOne(const ServerConfig::Entry& entry) {
+// A number outside its sane range is refused whole, so that nothing later overflows or
+// runs a match that cannot be played.
+std::optional<int> Within(const ServerConfig::Entry& entry, int low, std::optional<int> high) {
   const auto value = WholeNumber(entry);
-  if (value && *value < 1) {
-    Log::Warning(std::string(kTag) + "skipped \"" + entry.key + "\": it must be 1 or more");
+  if (!value) return std::nullopt;
+  if (*value < low || (high && *value > *high)) {
+    Skip(entry, high ? "must be from " + std::to_string(low) + " to " + std::to_string(*high)
+                     : "must be " + std::to_string(low) + " or more");
     return std::nullopt;
   }
   return value;
@@ -34,18 +47,60 @@ std::string PickFromList(std::string_view value, RandomSource& random) {
   const std::vector<std::string> entries = StringUtil::Split(value, ',');
   return StringUtil::Trim(entries[random.Range(0, static_cast<int>(entries.size()))]);
 }
+
+std::optional<std::string> ReadText(const std::filesystem::path& path, std::string& problem) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    problem = "it is a folder";
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  return text.str();
+}
 }  // namespace
 
 std::vector<ServerConfig::Entry> ServerConfig::Parse(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<Entry> entries;
+  int number = 0;
   for (const std::string& raw : StringUtil::SplitLines(text)) {
+    ++number;
     const std::string line = StringUtil::Trim(raw);
     if (line.empty() || line.front() == '#') continue;
     const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    entries.push_back({StringUtil::Trim(line.substr(0, equals)), StringUtil::Trim(line.substr(equals + 1))});
+    if (equals == std::string::npos) {
+      Log::Warning(std::string(kTag) + "line " + std::to_string(number) + " has no \"=\"; skipped");
+      continue;
+    }
+    entries.push_back({StringUtil::Trim(line.substr(0, equals)), StringUtil::Trim(line.substr(equals + 1)), number});
   }
   return entries;
+}
+
+ServerConfig::Loaded ServerConfig::Load(const std::filesystem::path& path, RandomSource& random) {
+  Loaded loaded;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error) && !error) {
+    Log::Info(std::string(kTag) + path.string() + " Not found.");
+    return loaded;
+  }
+  std::string problem = error ? error.message() : std::string();
+  const std::optional<std::string> text = error ? std::nullopt : ReadText(path, problem);
+  if (!text) {
+    loaded.status = Status::unreadable;
+    Log::Error(std::string(kTag) + path.string() + " cannot be read (" + problem + "); the stored settings stay");
+    return loaded;
+  }
+  loaded.status = Status::loaded;
+  loaded.applied = Apply(*text, random);
+  Log::Info(std::string(kTag) + path.string() + " Loaded.");
+  return loaded;
 }
 
 std::optional<int> ServerConfig::PortFrom(std::string_view value, RandomSource& random) {
@@ -71,9 +126,9 @@ ServerConfig::Applied ServerConfig::Apply(std::string_view text, RandomSource& r
       if (auto v = WholeNumber(e)) s->Write(*v);
     };
   };
-  auto storeLimit = [](const IntSetting& setting) {
-    return [s = &setting](const Entry& e) {
-      if (auto v = AtLeastOne(e)) s->Write(*v);
+  auto storeWithin = [](const IntSetting& setting, int low, std::optional<int> high) {
+    return [s = &setting, low, high](const Entry& e) {
+      if (auto v = Within(e, low, high)) s->Write(*v);
     };
   };
   auto storeSwitch = [](const IntSetting& setting, std::string_view on) {
@@ -84,11 +139,11 @@ ServerConfig::Applied ServerConfig::Apply(std::string_view text, RandomSource& r
   };
   bool sawAdminCode = false;
   const std::map<std::string, std::function<void(const Entry&)>, std::less<>> handlers = {
-      {"max bots", storeNumber(MaxNpc)},
+      {"max bots", storeWithin(MaxNpc, 0, MAX_BOTS)},
       {"npc difficulty", storeNumber(NPCDifficulty)},
-      {"max ping", storeNumber(MaxPing)},
-      {"transform sync rate", storeLimit(TrSyncRate)},
-      {"max time", storeLimit(TimeLimit)},
+      {"max ping", storeWithin(MaxPing, 1, std::nullopt)},
+      {"transform sync rate", storeWithin(TrSyncRate, 1, std::nullopt)},
+      {"max time", storeWithin(TimeLimit, 1, MAX_TIME_MINUTES)},
       {"max score", storeNumber(MaxScore)},
       {"max vehicle", storeNumber(MaxVehicle)},
       {"damage factor", storeNumber(DamageFactor)},
@@ -103,7 +158,7 @@ ServerConfig::Applied ServerConfig::Apply(std::string_view text, RandomSource& r
        }},
       {"max players",
        [&](const Entry& e) {
-         if (auto v = AtLeastOne(e)) applied.maxPlayers = *v;
+         if (auto v = Within(e, 1, MAX_PLAYERS)) applied.maxPlayers = *v;
        }},
       {"optimize network", storeSwitch(OptimizeNetwork, "true")},
       {"allow votekick", storeSwitch(Votekick, "true")},
@@ -124,12 +179,19 @@ ServerConfig::Applied ServerConfig::Apply(std::string_view text, RandomSource& r
        }},
       {"starting port",
        [&](const Entry& e) {
-         if (auto port = PortFrom(e.value, random)) applied.port = *port;
+         if (auto port = PortFrom(e.value, random))
+           applied.port = *port;
+         else
+           Skip(e, "is neither a port from 1 to 65535 nor a range of ports");
        }},
   };
   for (const Entry& entry : Parse(text)) {
     auto handler = handlers.find(entry.key);
-    if (handler != handlers.end()) handler->second(entry);
+    if (handler != handlers.end())
+      handler->second(entry);
+    else
+      Log::Warning(std::string(kTag) + "line " + std::to_string(entry.line) + ": unknown key \"" + entry.key +
+                   "\"; skipped");
   }
   // The admin code is a secret the operator sets: once its line is gone, so is the code.
   if (!sawAdminCode) AdminCode.Delete();
