@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetworkManager.h"
+#include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/LoadingUI.h"
 #include "match/MatchData.h"
@@ -34,22 +35,23 @@ void GameManager::SetupGame() {
   setupMatch = true;
 }
 
+// A match map that cannot be used whole gives way to the official map, so that the match
+// is never hosted on no map at all.
 void GameManager::ReadCustomMap() {
   customMap.reset();
   if (customMapName.empty()) return;
   const std::optional<MapFolder> folder = MapFolder::Named(customMapName);
-  if (!folder) {
-    Log::Warning("[GameManager] the match map name " + customMapName + " is not a map folder name; no map is read");
-    return;
+  std::optional<MapFolder::Contents> contents = folder ? folder->ReadContents() : std::nullopt;
+  if (!contents) {
+    const std::string official = GameLibrary::GetOfficialMaps().front();
+    Log::Warning("[GameManager] the match map " + customMapName +
+                 (folder ? " is missing or incomplete" : " is not a map folder name") + "; hosting " + official);
+    customMapName = official;
+    contents = MapFolder::Builtin(official);
+    if (!contents) return;
   }
-  const std::optional<std::string> text = folder->ReadMapText();
-  if (!text) return;
-  CustomMap map;
-  map.name = customMapName;
-  map.mapText = *text;
-  map.heightMap = folder->Read(MapFolder::File::heightMap).value_or(std::vector<uint8_t>{});
-  map.colorMap = folder->Read(MapFolder::File::colorMap).value_or(std::vector<uint8_t>{});
-  customMap = std::move(map);
+  customMap = CustomMap{customMapName, std::move(contents->mapText), std::move(contents->heightMap),
+                        std::move(contents->colorMap)};
 }
 
 void GameManager::SetWeatherOverride(std::string_view preset) {

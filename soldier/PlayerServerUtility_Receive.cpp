@@ -2,7 +2,6 @@
 // applied. Every case whose id matches runs.
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Resources.h"
 #include "engine/core/StringUtil.h"
 #include "engine/physics/Rigidbody.h"
 #include "match/GameManager.h"
@@ -110,17 +109,12 @@ void PlayerServerUtility::BuildOfficialMap(const std::string& name) {
     return;
   }
   Log::Info("[PlayerControl] loading (" + *official + ") map from resources.");
-  const std::string folder = "Editor_Maps/" + *official + "/";
-  const auto text = Resources::LoadText(folder + "Map");
-  if (!text) return;
-  auto picture = [&](const char* file) {
-    const auto bytes = Resources::Load(folder + file);
-    return bytes ? CheckedPicture(std::vector<uint8_t>(bytes->begin(), bytes->end()), file) : std::vector<uint8_t>{};
-  };
+  std::optional<MapFolder::Contents> map = MapFolder::Builtin(*official);
+  if (!map) return;
   MatchCallOuts::MapBuild build;
-  build.objectList = ObjectLines(*text);
-  build.heightMap = picture("HeightMap");
-  build.colorMap = picture("ColorMap");
+  build.objectList = ObjectLines(map->mapText);
+  build.heightMap = CheckedPicture(std::move(map->heightMap), "HeightMap");
+  build.colorMap = CheckedPicture(std::move(map->colorMap), "ColorMap");
   StartMapBuild(std::move(build));
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "match/GameUtility.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,25 @@ std::optional<std::string> MapFolder::ReadMapText() const {
   const auto bytes = Read(File::map);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<MapFolder::Contents> MapFolder::ReadContents() const {
+  auto text = ReadMapText();
+  auto heightMap = Read(File::heightMap);
+  auto colorMap = Read(File::colorMap);
+  if (!text || !heightMap || !colorMap) return std::nullopt;
+  return Contents{std::move(*text), std::move(*heightMap), std::move(*colorMap)};
+}
+
+std::optional<MapFolder::Contents> MapFolder::Builtin(std::string_view name) {
+  const std::string folder = "Editor_Maps/" + std::string(name) + "/";
+  auto text = Resources::LoadText(folder + "Map");
+  if (!text) return std::nullopt;
+  auto picture = [&](const char* file) {
+    const auto bytes = Resources::Load(folder + file);
+    return bytes ? std::vector<uint8_t>(bytes->begin(), bytes->end()) : std::vector<uint8_t>{};
+  };
+  return Contents{std::move(*text), picture("HeightMap"), picture("ColorMap")};
 }
 
 bool MapFolder::Write(File file, std::span<const uint8_t> bytes) const {

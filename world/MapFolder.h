@@ -15,6 +15,12 @@
 class MapFolder {
  public:
   enum class File { map, heightMap, colorMap, thumbnail };
+  // What a match is built from: the object list and the two terrain pictures.
+  struct Contents {
+    std::string mapText;
+    std::vector<uint8_t> heightMap;
+    std::vector<uint8_t> colorMap;
+  };
 
   static constexpr std::string_view MAP_FILE = "Map.txt";
   static constexpr std::string_view HEIGHT_MAP_FILE = "HeightMap.jpg";
@@ -44,6 +50,9 @@ class MapFolder {
   // folder, so that no map of the player's can stand in its place. Each join replaces it.
   static MapFolder Received();
   static constexpr std::string_view RECEIVED_FOLDER = "ServerMap";
+  // An official map as the game ships it, among the built-in resources under
+  // "Editor_Maps/" + name; none without its object list, empty pictures where one is missing.
+  static std::optional<Contents> Builtin(std::string_view name);
 
   const std::string& name() const { return name_; }
   const std::filesystem::path& path() const { return path_; }
@@ -56,6 +65,8 @@ class MapFolder {
   // read or one that is too big is refused with a warning.
   std::optional<std::vector<uint8_t>> Read(File file) const;
   std::optional<std::string> ReadMapText() const;
+  // The object list and both pictures, when each of them is there and can be read.
+  std::optional<Contents> ReadContents() const;
   // Creates the folder when missing and replaces the file whole (temporary file and rename),
   // so a reader never sees half a file. False, logged, when it cannot.
   bool Write(File file, std::span<const uint8_t> bytes) const;

@@ -306,6 +306,33 @@ TEST(JoinTransferSession, AnOfficialMapIsSentByNameAloneAndBuiltFromTheResources
   }
 }
 
+TEST(JoinTransferSession, AMatchMapThatIsMissingUnsafeOrBrokenGivesWayToTheOfficialMap) {
+  RegisterOfficialMapResources();
+  for (const char* matchMap : {"Missing", "../outside", "Linked"}) {
+    JoinSession session;
+    const fs::path maps = JoinSession::MapsFolder(session.host);
+    // A folder whose object list is a link to a file outside the maps folder.
+    WriteFile(session.host.home() / "secret.txt", {'s', '\n'});
+    WriteFile(maps / "Linked" / "HeightMap.jpg", OfficialPicture());
+    WriteFile(maps / "Linked" / "ColorMap.jpg", OfficialPicture());
+    fs::create_symlink(session.host.home() / "secret.txt", maps / "Linked" / "Map.txt");
+    session.host.Run([&] { SettingsStore::SetString("MatchMap", matchMap); });
+    session.StartHost();
+    ASSERT_TRUE(session.Until([&] {
+      return session.host.Run([] { return GameManager::Instance && GameManager::Instance->setupMatch; });
+    })) << matchMap;
+    EXPECT_TRUE(session.host.Logged("[GameManager] the match map " + std::string(matchMap))) << matchMap;
+    EXPECT_TRUE(session.host.Logged("; hosting Durareze")) << matchMap;
+    session.host.Run([&] {
+      const GameManager& match = *GameManager::Instance;
+      EXPECT_EQ(match.customMapName, "Durareze") << matchMap;
+      ASSERT_TRUE(match.customMap) << matchMap;
+      EXPECT_EQ(match.customMap->mapText, kOfficialMapText) << matchMap;
+      EXPECT_EQ(match.customMap->heightMap, OfficialPicture()) << matchMap;
+    });
+  }
+}
+
 TEST(ObjectLines, EveryLineBreakAMapMayHaveEndsALine) {
   const std::vector<std::string> lines = {"terrain size: 3", "weather condition: afternoonRain",
                                           "terrain condition: rainCondition"};
