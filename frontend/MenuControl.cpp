@@ -100,8 +100,9 @@ void MenuControl::ApplyAddress(const std::string& field, bool storeIt) {
     if (InputField* input = ipInput.get()) input->SetTextWithoutNotify(std::string(MenuRules::DefaultAddress) + ":7777");
     return;
   }
-  const MenuRules::Address parsed = MenuRules::ParseAddressField(field);
   CustomNetworkManager* manager = CustomNetworkManager::Instance();
+  const int currentPort = manager && manager->transport ? manager->transport->port : 0;
+  const MenuRules::Address parsed = MenuRules::ParseAddressField(field, currentPort);
   if (manager) {
     manager->networkAddress = parsed.address;
     if (parsed.port && manager->transport) manager->transport->port = static_cast<uint16_t>(*parsed.port);

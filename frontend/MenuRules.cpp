@@ -33,13 +33,16 @@ std::string MenuRules::CleanUserName(std::string_view name) {
   return StringUtil::Replace(StringUtil::Replace(name, "/", ""), ":", "");
 }
 
-MenuRules::Address MenuRules::ParseAddressField(std::string_view field) {
+MenuRules::Address MenuRules::ParseAddressField(std::string_view field, int currentPort) {
   Address result;
   const std::vector<std::string> parts = StringUtil::Split(field, ':');
   result.address = parts[0];
   if (parts.size() >= 2) {
     const auto port = NumberText::ParseInt(parts[1]);
     if (port && *port >= 0 && *port <= 65535) result.port = *port;
+  } else {
+    // The port stays as it is, and the address is remembered with it.
+    result.port = currentPort;
   }
   result.store = result.address.size() > 5 && result.port && *result.port >= 10;
   return result;

@@ -19,16 +19,16 @@ struct MenuRules {
   // The name without "/" and ":".
   static std::string CleanUserName(std::string_view name);
 
-  // What the address field gives: the address, the port when it reads as one (0 to 65535),
-  // and whether the pair is worth storing (an address of more than 5 characters and a port of
-  // at least two digits).
+  // What the address field gives: the address, the port when it reads as one (0 to 65535)
+  // or, for a bare address, `currentPort`, and whether the pair is worth storing (an address
+  // of more than 5 characters and a port of at least two digits).
   struct Address {
     std::string address;
     std::optional<int> port;
     bool store = false;
   };
   static constexpr std::string_view DefaultAddress = "192.168.43.1";
-  static Address ParseAddressField(std::string_view field);
+  static Address ParseAddressField(std::string_view field, int currentPort);
 
   // The ban mark "ImHakar": a short date month/day/year.
   using Date = std::chrono::year_month_day;

@@ -28,12 +28,13 @@ TEST(MenuRules, TheAddressFieldIsUsedButStoredOnlyWhenItLooksWhole) {
     bool store;
   } cases[] = {
       {"10.0.0.5:7777", "10.0.0.5", 7777, true}, {"1.2.3:7777", "1.2.3", 7777, false},
-      {"10.0.0.5:7", "10.0.0.5", 7, false},       {"10.0.0.5", "10.0.0.5", std::nullopt, false},
+      {"10.0.0.5:7", "10.0.0.5", 7, false},       {"10.0.0.5", "10.0.0.5", 7777, true},
+      {"1.2.3", "1.2.3", 7777, false},
       {"10.0.0.5:99999", "10.0.0.5", std::nullopt, false}, {"10.0.0.5:abc", "10.0.0.5", std::nullopt, false},
       {"10.0.0.5:-1", "10.0.0.5", std::nullopt, false},
   };
   for (const auto& c : cases) {
-    const auto parsed = MenuRules::ParseAddressField(c.field);
+    const auto parsed = MenuRules::ParseAddressField(c.field, 7777);
     EXPECT_EQ(parsed.address, c.address) << c.field;
     EXPECT_EQ(parsed.port, c.port) << c.field;
     EXPECT_EQ(parsed.store, c.store) << c.field;
