@@ -1,11 +1,13 @@
 #include "content/GameLaunch.h"
 
 #include "content/GameScenes.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "frontend/GameSettings.h"
 #include "frontend/MenuControl.h"
+#include "engine/net/NetworkClient.h"
 #include "engine/net/Transport.h"
 #include "match/CustomNetworkManager.h"
 
@@ -25,6 +27,12 @@ class MenuAction : public Component {
     MenuControl* menu = MenuControl::Instance;
     if (join) {
       menu->JoinAddress(*join);
+      // A scripted join that the host turns away ends the program with a failure.
+      co_await WaitWhile([] { return NetworkClient::active(); });
+      if (!NetworkClient::refusal().empty()) {
+        Log::Error("[hedgerow] the host at " + *join + " refused to let us join: " + NetworkClient::refusal());
+        Application::Quit(GameLaunch::REFUSED_EXIT_CODE);
+      }
     } else if (hostMatchOn) {
       GameSettings::MatchMap.Write(*hostMatchOn);
       // A match of its own takes any free port, so it never collides with a server here.

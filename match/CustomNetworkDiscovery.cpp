@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/Transport.h"
+#include "match/CustomNetworkManager.h"
 #include "match/PlayersManager.h"
 
 void DiscoveryResponse::Serialize(NetworkWriter& writer) const {
@@ -29,7 +30,7 @@ DiscoveryResponse CustomNetworkDiscovery::ProcessRequest(const DiscoveryRequest&
   response.mapName = serverName ? serverName() : std::string();
   response.version = Application::version;
   response.curPlayers = static_cast<int32_t>(PlayersManager::players.size());
-  if (NetworkManager* manager = NetworkManager::singleton) response.maxPlayers = manager->maxConnections;
+  response.maxPlayers = CustomNetworkManager::PlayerPlaces();
   return response;
 }
 

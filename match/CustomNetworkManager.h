@@ -34,6 +34,9 @@ class CustomNetworkManager : public NetworkManager {
   std::string playerName = "Player";
 
   static CustomNetworkManager* Instance() { return dynamic_cast<CustomNetworkManager*>(singleton); }
+  // The players a match holds, as the server lists show them beside a count that includes
+  // the host's own player: the connection limit (remote players) and the host's own place.
+  static int PlayerPlaces() { return singleton ? singleton->maxConnections + 1 : 0; }
 
   // Shows a pop-up message to the local user; nothing without a "Canvas_Control" object.
   void ScreenMessage(std::string_view text);

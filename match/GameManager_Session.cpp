@@ -9,6 +9,7 @@
 #include "engine/net/Transport.h"
 #include "engine/render/Camera.h"
 #include "match/CustomNetworkDiscovery.h"
+#include "match/CustomNetworkManager.h"
 #include "match/GameManager.h"
 #include "match/ServerListEntry.h"
 #include "soldier/PlayerControl.h"
@@ -60,7 +61,7 @@ void GameManager::StartServerList() {
     return manager && manager->transport ? static_cast<int>(manager->transport->port) : 0;
   };
   source.playerCount = [] { return static_cast<int>(NetworkServer::connections().size()); };
-  source.connectionLimit = [] { return NetworkManager::singleton ? NetworkManager::singleton->maxConnections : 0; };
+  source.connectionLimit = [] { return CustomNetworkManager::PlayerPlaces(); };
   source.serverName = [self] { return self ? self->GetMapName() : std::string(); };
   serverList_ = std::make_unique<ServerListEntry>(std::move(source));
   StartRoutine(serverList_->Share());

@@ -22,7 +22,8 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
 
-// Exit codes: 0 done, 1 the view or the screenshot failed, 2 a bad command line, 3 no window.
+// Exit codes: 0 done, 1 the view or the screenshot failed, 2 a bad command line, 3 no window,
+// 4 the host refused the join (GameLaunch::REFUSED_EXIT_CODE).
 int Run(const ClientOptions& options, const char* argv0) {
   Application::platform = RuntimePlatform::Desktop;
   EngineOptions engineOptions;
@@ -77,7 +78,7 @@ int Run(const ClientOptions& options, const char* argv0) {
       options.screenshot ? 1000 : frameRate);
   platform.reset();
   Log::Info("[hedgerow] stopped");
-  return failed ? 1 : 0;
+  return failed ? 1 : Application::exitCode;
 }
 }  // namespace
 

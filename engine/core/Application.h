@@ -17,11 +17,16 @@ struct Application {
   static inline thread_local int targetFrameRate = -1;
   // Set by Quit; the main loop ends its peer when it sees it.
   static inline thread_local bool quitRequested = false;
+  // What the program returns once the loop has ended on a Quit.
+  static inline thread_local int exitCode = 0;
   static inline thread_local std::string lastOpenedURL;
 
   static bool isDedicatedServer() { return platform == RuntimePlatform::DedicatedServer; }
   static bool isMobilePlatform() { return platform == RuntimePlatform::Phone; }
-  static void Quit() { quitRequested = true; }
+  static void Quit(int code = 0) {
+    quitRequested = true;
+    exitCode = code;
+  }
   // Kept and logged: a dedicated server has no browser to open it in.
   static void OpenURL(std::string_view url);
 };

@@ -68,6 +68,31 @@ TEST(DedicatedServer, TwoHeadlessClientsJoinLoadTheOfficialMapAndPickATeam) {
   }
 }
 
+TEST(DedicatedServer, MaxPlayersOfOneLetsOneClientInAndTellsTheNextWhoExitsWithAFailure) {
+  ServerHome home;
+  const int port = FreeUdpPort();
+  ASSERT_GT(port, 0);
+  fs::create_directories(home.path / "server");
+  {
+    std::ofstream config(home.path / "server" / "ServerConfig.txt");
+    config << "starting port = " << port << "\nmatch map = Durareze\nmax players = 1\n";
+  }
+  ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", (home.path / "server").string()});
+  ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server Started.", 60s));
+  const std::string address = "127.0.0.1:" + std::to_string(port);
+  ChildProcess first(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "a").string(), "--join", address});
+  EXPECT_TRUE(first.WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s))
+      << "the server's own player takes no place";
+  ChildProcess second(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "b").string(), "--join", address});
+  EXPECT_EQ(second.WaitForExit(60s), 4);
+  EXPECT_TRUE(second.Printed("[hedgerow] the host at " + address + " refused to let us join: The server is full."));
+  EXPECT_TRUE(server.Printed("connection limit of 1 reached; refused 127.0.0.1"));
+  for (ChildProcess* process : {&first, &server}) {
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->WaitForExit(30s), 0);
+  }
+}
+
 TEST(DedicatedServer, WritesTheConfigurationTemplateWhenThereIsNone) {
   ServerHome home;
   ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", home.path.string()});

@@ -138,7 +138,7 @@ TEST(GameSession, TheLanAnswerCarriesPortNameVersionAndPlayerCount) {
   EXPECT_EQ(heard->response.mapName, "DURAREZE - CONQUEST");
   EXPECT_EQ(heard->response.version, "1.0.0");
   EXPECT_EQ(heard->response.curPlayers, 3);
-  EXPECT_EQ(heard->response.maxPlayers, 8);
+  EXPECT_EQ(heard->response.maxPlayers, 9) << "eight remote players and the host's own";
   EXPECT_EQ(heard->address, "127.0.0.1");
 }
 }  // namespace
