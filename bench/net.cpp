@@ -66,7 +66,7 @@ void RemoteCallsToThirtyTwoClients(benchmark::State& state) {
   const uint16_t port = host.Run([&] {
     auto* manager = AddSessionObject(link, "host");
     manager->playerPrefab = Prefab{"Shooter"};
-    manager->maxConnections = kClients + 1;
+    manager->maxConnections = kClients;
     manager->sendRate = 0;
     manager->StartHost();
     return SessionPort();

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/support/ChildProcess.h"
 
@@ -42,52 +45,60 @@ TEST(DedicatedServer, HostsFromItsConfigurationAndStopsCleanlyOnSigterm) {
   EXPECT_TRUE(server.Printed("[hedgerow-server] stopped"));
 }
 
-TEST(DedicatedServer, TwoHeadlessClientsJoinLoadTheOfficialMapAndPickATeam) {
+// A dedicated server hosting Durareze on a free loopback port from the folder "server" of
+// its home, and headless clients that join it, each from a folder of its own.
+struct JoinableServer {
   ServerHome home;
-  const int port = FreeUdpPort();
-  ASSERT_GT(port, 0);
-  fs::create_directories(home.path / "server");
-  {
-    std::ofstream config(home.path / "server" / "ServerConfig.txt");
-    config << "starting port = " << port << "\nmatch map = Durareze\n";
+  int port = FreeUdpPort();
+  std::string address = "127.0.0.1:" + std::to_string(port);
+  std::unique_ptr<ChildProcess> server;
+
+  // `moreConfig` goes into the configuration file after the port and the map.
+  bool Start(const std::string& moreConfig = "") {
+    fs::create_directories(home.path / "server");
+    {
+      std::ofstream config(home.path / "server" / "ServerConfig.txt");
+      config << "starting port = " << port << "\nmatch map = Durareze\n" << moreConfig;
+    }
+    server = std::make_unique<ChildProcess>(HEDGEROW_SERVER_PATH,
+                                            std::vector<std::string>{"--home", (home.path / "server").string()});
+    return port > 0 && server->WaitForLine("[NetworkManager] Server Started.", 60s);
   }
-  ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", (home.path / "server").string()});
-  ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server Started.", 60s));
-  const std::string address = "127.0.0.1:" + std::to_string(port);
-  ChildProcess first(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "a").string(), "--join", address});
-  ChildProcess second(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "b").string(), "--join", address});
-  for (ChildProcess* client : {&first, &second}) {
+
+  std::unique_ptr<ChildProcess> Join(const std::string& folder) const {
+    return std::make_unique<ChildProcess>(
+        HEDGEROW_CLIENT_PATH,
+        std::vector<std::string>{"--headless", "--home", (home.path / folder).string(), "--join", address});
+  }
+};
+
+TEST(DedicatedServer, TwoHeadlessClientsJoinLoadTheOfficialMapAndPickATeam) {
+  JoinableServer host;
+  ASSERT_TRUE(host.Start());
+  const auto first = host.Join("a"), second = host.Join("b");
+  for (ChildProcess* client : {first.get(), second.get()}) {
     EXPECT_TRUE(client->WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s));
     EXPECT_TRUE(client->WaitForLine("switched to", 60s)) << "asked to pick a team, it joined one";
   }
-  server.Signal(SIGTERM);
-  EXPECT_EQ(server.WaitForExit(30s), 0);
-  for (ChildProcess* client : {&first, &second}) {
+  host.server->Signal(SIGTERM);
+  EXPECT_EQ(host.server->WaitForExit(30s), 0);
+  for (ChildProcess* client : {first.get(), second.get()}) {
     client->Signal(SIGTERM);
     EXPECT_EQ(client->WaitForExit(30s), 0);
   }
 }
 
 TEST(DedicatedServer, MaxPlayersOfOneLetsOneClientInAndTellsTheNextWhoExitsWithAFailure) {
-  ServerHome home;
-  const int port = FreeUdpPort();
-  ASSERT_GT(port, 0);
-  fs::create_directories(home.path / "server");
-  {
-    std::ofstream config(home.path / "server" / "ServerConfig.txt");
-    config << "starting port = " << port << "\nmatch map = Durareze\nmax players = 1\n";
-  }
-  ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", (home.path / "server").string()});
-  ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server Started.", 60s));
-  const std::string address = "127.0.0.1:" + std::to_string(port);
-  ChildProcess first(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "a").string(), "--join", address});
-  EXPECT_TRUE(first.WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s))
+  JoinableServer host;
+  ASSERT_TRUE(host.Start("max players = 1\n"));
+  const auto first = host.Join("a");
+  EXPECT_TRUE(first->WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s))
       << "the server's own player takes no place";
-  ChildProcess second(HEDGEROW_CLIENT_PATH, {"--headless", "--home", (home.path / "b").string(), "--join", address});
-  EXPECT_EQ(second.WaitForExit(60s), 4);
-  EXPECT_TRUE(second.Printed("[hedgerow] the host at " + address + " refused to let us join: The server is full."));
-  EXPECT_TRUE(server.Printed("connection limit of 1 reached; refused 127.0.0.1"));
-  for (ChildProcess* process : {&first, &server}) {
+  const auto second = host.Join("b");
+  EXPECT_EQ(second->WaitForExit(60s), 4);
+  EXPECT_TRUE(second->Printed("[hedgerow] the host at " + host.address + " refused to let us join: The server is full."));
+  EXPECT_TRUE(host.server->Printed("connection limit of 1 reached; refused 127.0.0.1"));
+  for (ChildProcess* process : {first.get(), host.server.get()}) {
     process->Signal(SIGTERM);
     EXPECT_EQ(process->WaitForExit(30s), 0);
   }
