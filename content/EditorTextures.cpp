@@ -1,12 +1,10 @@
 #include "content/EditorTextures.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <string_view>
 
 #include "engine/core/Color.h"
-#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector3.h"
@@ -120,20 +118,5 @@ std::vector<EditorTextures::File> EditorTextures::Generate() {
 }
 
 bool EditorTextures::WriteTo(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) {
-    Log::Error("[EditorTextures] cannot create " + folder.string() + ": " + error.message());
-    return false;
-  }
-  for (const File& file : Generate()) {
-    const std::filesystem::path path = folder / (file.name + ".jpg");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.jpeg.data()), static_cast<std::streamsize>(file.jpeg.size()));
-    if (!out) {
-      Log::Error("[EditorTextures] cannot write " + path.string());
-      return false;
-    }
-  }
-  return true;
+  return WriteGeneratedFiles(folder, Generate(), ".jpg", "EditorTextures");
 }

@@ -1,17 +1,15 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
-#include <string>
 #include <vector>
+
+#include "content/GeneratedFiles.h"
 
 // The cube textures of the built-in "Editor_Textures" folder: small tiling surfaces (brick,
 // planks, concrete...) and, for each, its normal map named with "_normal". The built-in files
 // are this output: the same bytes on every run, since every surface comes from fixed seeds.
 struct EditorTextures {
-  struct File {
-    std::string name;  // without the folder and the ".jpg"
-    std::vector<uint8_t> jpeg;
-  };
+  // Named without the folder and the ".jpg".
+  using File = GeneratedFile;
   static constexpr int SIZE = 64;
   static constexpr int QUALITY = 90;
 

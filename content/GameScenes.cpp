@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "content/ArmsContent.h"
+#include "content/MatchWorld.h"
 #include "content/MenuCanvas.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
-#include "content/TerrainLook.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -93,9 +93,10 @@ void BuildMatch(Scene&) {
   users->AddComponent<NetworkIdentity>()->sceneId = kUserTableSceneId;
   users->AddComponent<ServerLocalUsers>();
   Object::Create("MapManager")->AddComponent<MapManager>();
-  Object* terrain = Object::Create("Terrain");
-  terrain->AddComponent<MeshRenderer>()->SetSharedMaterial(MakeTerrainMaterial());
-  terrain->AddComponent<TerrainManager>();
+  Object* ground = Object::Create("Terrain");
+  ground->AddComponent<MeshRenderer>();
+  auto* terrain = ground->AddComponent<TerrainManager>();
+  BuildMatchWorld(*sceneCamera, *light, *terrain);
   Object::Create("LoadingUI")->AddComponent<LoadingUI>();
 }
 }  // namespace

@@ -139,6 +139,7 @@ std::shared_ptr<Material> PropMaterial() {
     material = std::make_shared<Material>();
     material->name = "Props";
     material->SetColor(Color::white);
+    material->SetFloat("_SnowCover", 1.f);
   }
   return material;
 }
@@ -151,6 +152,7 @@ std::shared_ptr<Material> CubeMaterial() {
     material->name = "CubeScalable";
     material->SetColor(CUBE_COLOR);
     material->SetFloat("_Scale", 1.f);
+    material->SetFloat("_SnowCover", 1.f);
   }
   return material;
 }

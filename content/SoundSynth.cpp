@@ -9,43 +9,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Mathf.h"
+#include "content/SoundSynthVoice.h"
 #include "engine/core/Random.h"
 
+using namespace sound_synth;
+
 namespace {
-constexpr float RATE = static_cast<float>(SoundSynth::FREQUENCY);
-constexpr float TAU = 2.f * Mathf::PI;
-
-int SeedOf(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  return static_cast<int>(hash & 0x7fffffff);
-}
-
-// One-pole low-pass: follows its input with a cut-off in Hz.
-struct LowPass {
-  float alpha;
-  float state = 0.f;
-  explicit LowPass(float cutoff) : alpha(1.f - std::exp(-TAU * cutoff / RATE)) {}
-  float operator()(float in) { return state += alpha * (in - state); }
-};
-
-// The samples of one clip and the noise that colours them.
-struct Voice {
-  std::vector<float> samples;
-  RandomSource random;
-
-  explicit Voice(const SoundRecipe& recipe)
-      : samples(static_cast<size_t>(std::max(1.f, std::round(recipe.length * RATE)))), random(SeedOf(recipe.name)) {}
-  float Noise() { return random.Range(-1.f, 1.f); }
-  size_t At(float seconds) const {
-    return std::min(samples.size(), static_cast<size_t>(std::max(0.f, seconds) * RATE));
-  }
-  float Length() const { return static_cast<float>(samples.size()) / RATE; }
-};
-
-float Decay(float t, float tau) { return std::exp(-t / tau); }
-float Attack(float t, float rise) { return t < rise ? t / rise : 1.f; }
-
 // A shot at `start`: a bright crack over a sine thump, each dying away.
 void AddReport(Voice& v, float start, float pitch, float scale) {
   LowPass crack(pitch * 10.f);
@@ -218,6 +187,9 @@ void Synthesize(const SoundRecipe& s, Voice& v) {
     case SoundKind::Clink:
       AddStrike(v, 0.f, s.pitch, length * 0.15f, 1.f);
       AddStrike(v, length * 0.3f, s.pitch * 1.07f, length * 0.08f, 0.4f);
+      break;
+    default:
+      SynthesizeAmbience(s, v);
       break;
   }
 }

@@ -129,3 +129,15 @@ std::vector<SoundRecipe> SoundTable::CasingClinks() {
 }
 
 SoundRecipe SoundTable::OverheatHiss() { return {"Overheat_Hiss", K::Hiss, 1.f, 3000.f, 0.f, 0.5f}; }
+
+const AmbienceSounds& SoundTable::Ambience() {
+  static const AmbienceSounds sounds = {
+      {{"Ambience_RoomTone", K::RoomTone, 8.f, 140.f, 0.f, 0.5f},
+       {"Ambience_Wind", K::Wind, 10.f, 500.f, 9.f, 0.6f},
+       {"Ambience_Rain", K::Rain, 8.f, 3500.f, 14.f, 0.6f}},
+      {{"Music_Fields", K::Pad, 24.f, 110.f, 4.f, 0.5f}, {"Music_Dusk", K::Pad, 24.f, 98.f, 6.f, 0.5f}},
+      {{"Music_Advance", K::March, 16.f, 55.f, 112.f, 0.6f}},
+      {{"Ambience_Birds", K::Birds, 2.5f, 3800.f, 5.f, 0.4f}, {"Ambience_Shelling", K::Shelling, 6.f, 45.f, 3.f, 0.7f}},
+  };
+  return sounds;
+}

@@ -30,6 +30,13 @@ enum class SoundKind {
   Clink,       // a cartridge case landing; low pitch for a tank shell case
   Clank,       // `rate` wrench blows a second
   Tick,        // the hit marker; `rate` ticks
+  RoomTone,    // the low hush of open country, seamless when looped
+  Wind,        // gusts rising and falling `rate` times a minute, seamless when looped
+  Rain,        // rain on fields and roofs, `rate` close drops a second, seamless when looped
+  Birds,       // `rate` calls of a small bird
+  Shelling,    // `rate` far-off guns rumbling
+  Pad,         // calm music: slow chords over a drone at `pitch`, a chord every `rate` seconds
+  March,       // battle music: drums and a bass ostinato at `rate` beats a minute
 };
 
 struct SoundRecipe {
@@ -78,6 +85,16 @@ struct GadgetSounds {
   SoundRecipe reloadSound, gadgetSoundSub, gadgetSoundClose, gadgetSoundTail, gadgetSoundDistant;
 };
 
+// The sounds of the world around the soldier.
+struct AmbienceSounds {
+  // The ambience's clips: 0 the room tone of fair weather, 1 the wind, 2 the rain.
+  std::vector<SoundRecipe> weather;
+  std::vector<SoundRecipe> backgroundMusic;
+  std::vector<SoundRecipe> battleMusic;
+  // Heard now and then from afar.
+  std::vector<SoundRecipe> distant;
+};
+
 struct SoundTable {
   static std::span<const LibrarySound> Library();
   static WeaponSounds Of(const WeaponKind& weapon);
@@ -85,4 +102,5 @@ struct SoundTable {
   // The clinks of a rifle cartridge case landing, for the casing template.
   static std::vector<SoundRecipe> CasingClinks();
   static SoundRecipe OverheatHiss();
+  static const AmbienceSounds& Ambience();
 };

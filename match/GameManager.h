@@ -66,9 +66,9 @@ class GameManager : public NetworkBehaviour, public MatchState {
   std::optional<CustomMap> customMap;
 
   const std::string& WeatherOverride() const { return _weatherOverride; }
-  // Stores the preset as a weather pair and applies its conditions.
+  // Stores the preset as a weather pair and gives its conditions to the ambience.
   void SetWeatherOverride(std::string_view preset);
-  // The conditions the override forces, for the ambience to apply.
+  // The conditions the override forces; the map's own condition lines do not replace them.
   std::optional<WeatherCondition> forcedWeather;
   std::optional<TerrainCondition> forcedGround;
 

@@ -15,7 +15,11 @@
 #include "soldier/PlayerCallOuts.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerServerUtility.h"
+#include "engine/render/Light.h"
+#include "world/AmbienceManager.h"
 #include "world/MapManager.h"
+#include "world/MapOptimizer.h"
+#include "world/TerrainDetailsManager.h"
 #include "world/TerrainManager.h"
 
 namespace {
@@ -26,17 +30,23 @@ constexpr float OPTIMIZE_WAIT = 0.25f;
 constexpr size_t MIN_RECORD_LENGTH = 5;
 constexpr float MINIMAP_MAX_ALPHA = 0.5f;
 
-// Hand-overs to the parts of the match that grow on a built map: grass and details, the main
-// light, the score banner's flag strip, the minimap, the sea, material batching and cube
-// combining, and the class caps. Each does nothing until its owner takes it over.
-void GenerateDetails() {}
-void RefreshMainLight() {}
+// Hand-overs to the parts of the match that grow on a built map: the score banner's flag
+// strip, the minimap, the sea and the class caps. Each does nothing until its owner takes
+// it over.
 void RebuildScoreBannerFlags() {}
 void ShowMinimapPicture(std::shared_ptr<Texture2D>) {}
 void StartSeaSound() {}
-void BatchMaterials() {}
-Routine CombineCubeMeshes() { co_return; }
 void SelectCurrentClass(PlayerControl&) {}
+
+void GenerateDetails() {
+  if (TerrainDetailsManager* grass = TerrainDetailsManager::Instance) grass->GenerateDetails();
+}
+
+// The map's lines may have turned the sun; the ambience keeps its colour from now on.
+void RefreshMainLight() {
+  if (AmbienceManager* ambience = AmbienceManager::Instance)
+    if (const Light* sun = ambience->mainLight.get()) ambience->SetMainLightColor(sun->color);
+}
 
 void Overlay(std::string_view status, float current, float max) {
   if (LoadingUI* loading = LoadingUI::Instance) loading->Loading(status, current, max);
@@ -112,9 +122,10 @@ Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::
     co_await UntilEnded(map->StartRoutine(map->BakeShadows()));
 
   Overlay("Optimizing..", 0.5f, 1.f);
-  BatchMaterials();
+  if (MapOptimizer* optimizer = MapOptimizer::Instance) optimizer->BatchMaterials();
   co_await Wait(OPTIMIZE_WAIT);
-  co_await CombineCubeMeshes();
+  if (MapOptimizer* optimizer = MapOptimizer::Instance)
+    co_await UntilEnded(optimizer->StartRoutine(optimizer->CombineCubeMeshes()));
 
   Overlay("", 0.f, 1.f);
   if (PlayerControl* local = PlayerControl::Local) {

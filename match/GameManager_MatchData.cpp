@@ -13,6 +13,7 @@
 #include "match/ServerName.h"
 #include "match/WeatherOverride.h"
 #include "frontend/ServerLocalUsers.h"
+#include "world/AmbienceManager.h"
 #include "world/MapFolder.h"
 
 const CallTable& GameManager::networkCalls() const {
@@ -59,6 +60,10 @@ void GameManager::SetWeatherOverride(std::string_view preset) {
   const WeatherOverride::Conditions conditions = WeatherOverride::Read(_weatherOverride);
   if (conditions.weather) forcedWeather = conditions.weather;
   if (conditions.ground) forcedGround = conditions.ground;
+  if (AmbienceManager* ambience = AmbienceManager::Instance) {
+    if (conditions.weather) ambience->weatherCondition = *conditions.weather;
+    if (conditions.ground) ambience->terrainCondition = *conditions.ground;
+  }
 }
 
 std::string GameManager::GetMatchData() const { return MatchData::Write(*this, flags); }

@@ -6,6 +6,7 @@
 #include "match/GameManager.h"
 #include "match/LoadingUI.h"
 #include "world/MapManager.h"
+#include "world/AmbienceManager.h"
 #include "world/MapText.h"
 #include "world/TerrainManager.h"
 
@@ -14,9 +15,20 @@ constexpr float MAP_SCENE_FOG = 0.002f;
 constexpr float SCENE_CAMERA_DISTANCE = 100.f;
 
 // The map's fog, weather and ground go to the ambience, which applies them on its next frame.
-void SetSceneFog(float) {}
-void SetMapWeather(WeatherCondition) {}
-void SetMapGround(TerrainCondition) {}
+// A weather override of the match stands against the map's own conditions.
+void SetSceneFog(float density) {
+  if (AmbienceManager* ambience = AmbienceManager::Instance) ambience->SetSceneFog(density);
+}
+void SetMapWeather(WeatherCondition weather) {
+  const GameManager* match = GameManager::Instance;
+  if (AmbienceManager* ambience = AmbienceManager::Instance)
+    ambience->weatherCondition = match && match->forcedWeather ? *match->forcedWeather : weather;
+}
+void SetMapGround(TerrainCondition ground) {
+  const GameManager* match = GameManager::Instance;
+  if (AmbienceManager* ambience = AmbienceManager::Instance)
+    ambience->terrainCondition = match && match->forcedGround ? *match->forcedGround : ground;
+}
 
 bool IsConquest() { return GameManager::Instance && GameManager::Instance->matchType == MatchType::conquest; }
 }  // namespace

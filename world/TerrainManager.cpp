@@ -57,9 +57,6 @@ void WritePicture(Texture2D& texture, const MapPicture& picture) {
   texture.SetPixels32(picture.pixels);
   texture.Apply();
 }
-
-// Grass and the detail scatter grow on a new point cloud; the grass manager takes this over.
-void GenerateDetails() {}
 }  // namespace
 
 TerrainManager::TerrainManager() = default;
@@ -163,7 +160,7 @@ Routine TerrainManager::PushMesh(bool bake) {
   co_await Wait(POINT_CLOUD_FIRST_WAIT);
   GeneratePointCloud();
   co_await Wait(GRASS_WAIT);
-  GenerateDetails();
+  if (TerrainDetailsManager* grass = TerrainDetailsManager::Instance) grass->GenerateDetails();
 }
 
 void TerrainManager::GeneratePointCloud() {
@@ -181,6 +178,20 @@ void TerrainManager::GeneratePointCloud() {
   }
   Log::Info("[TerrainManager] generated " + std::to_string(terrainLowPointClouds.size()) +
             " low density cloud points.");
+}
+
+void TerrainManager::UpdateGrassPointExplosion(Vector3 point, float radius) {
+  TerrainDetailsManager* grass = TerrainDetailsManager::Instance;
+  if (!grass || grass->grassViewDistance < TerrainDetailsManager::MIN_VIEW_DISTANCE) return;
+  // Samples are tested against the radius squared, a wide net: their blades lie up to
+  // 10 m around them.
+  const float sampleReach = radius * radius;
+  for (TerrainPointCloud& sample : terrainLowPointClouds) {
+    if (!(Vector3::Distance(sample.pos, point) < sampleReach)) continue;
+    for (TerrainDetailsManager::GrassPoint& blade : sample.grassPoint)
+      if (Vector3::Distance(blade.pos, point) < radius) blade.exploded = true;
+  }
+  grass->RefreshGrassView();
 }
 
 void TerrainManager::BakeCollision() {

@@ -12,8 +12,10 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
 #include "world/MapPicture.h"
+#include "world/TerrainDetailsManager.h"
 #include "world/TerrainGrid.h"
 
+class Material;
 class Mesh;
 class MeshCollider;
 class MeshFilter;
@@ -48,6 +50,8 @@ class TerrainManager : public Component {
     Vector3 normal;
     // The colour-map texel of the vertex.
     Color color;
+    // The grass scattered around it; empty until the grass is generated.
+    std::vector<TerrainDetailsManager::GrassPoint> grassPoint;
   };
 
   static constexpr const char* MESH_NAME = "DynamicTerrain";
@@ -58,6 +62,12 @@ class TerrainManager : public Component {
   // each xSize x zSize.
   std::shared_ptr<Texture2D> terrainHeightMap;
   std::shared_ptr<Texture2D> terrainColorMap;
+  // Scene values: the ground's material for each terrain condition, which the weather puts
+  // on the terrain.
+  std::shared_ptr<Material> terrainMaterial;
+  std::shared_ptr<Material> terrainMaterialRain;
+  std::shared_ptr<Material> terrainMaterialSnow;
+  std::shared_ptr<Material> terrainMaterialHeavySnow;
   std::shared_ptr<Mesh> terrainMesh;
   // The terrain's scene object: position (0, level, 0) and scale (size, height, size). When
   // the scene gives none, the component's own object becomes it.
@@ -94,6 +104,9 @@ class TerrainManager : public Component {
   // the normal, and the ground is marked; with updateTerrain the mesh is pushed and baked.
   void DeformTerrain(Vector3 point, Vector3 normal, float velocity, float radius, bool updateTerrain,
                      bool updateObjects);
+  // Flattens the grass within `radius` metres of the point (a blast or a terrain mark) and
+  // asks the grass for a rebuild. Nothing while the grass is switched off.
+  void UpdateGrassPointExplosion(Vector3 point, float radius);
 
   Transform& TerrainTransform() const;
 

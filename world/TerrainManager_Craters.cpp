@@ -17,9 +17,8 @@ bool MapDestruction() { return !GameManager::Instance || GameManager::Instance->
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// What a blast does to what stands on the ground around the crater: grass flattened, props
-// sunk and tilted, destructibles broken, corpses cleared. Their owners take these over.
-void FlattenGrass(Vector3, float) {}
+// What a blast does to what stands on the ground around the crater: props sunk and tilted,
+// destructibles broken, corpses cleared. Their owners take these over.
 void HitPlacedObjects(Vector3, float, float) {}
 void ClearCorpses(Vector3, float) {}
 }  // namespace
@@ -64,7 +63,7 @@ Routine TerrainManager::Crater(Vector3 point, Vector3 normal, float velocity, fl
     co_await Wait(STEP_WAIT);
     if (destruction) BakeCollision();
     co_await Wait(STEP_WAIT);
-    FlattenGrass(point, r + 1.f);
+    UpdateGrassPointExplosion(point, r + 1.f);
   }
   r += 1.f;
   co_await Wait(STEP_WAIT);

@@ -2,8 +2,9 @@
 
 #include <map>
 
-#include "content/GameLaunch.h"
+#include "apps/client/EyeLevelView.h"
 #include "apps/client/demo/DemoView.h"
+#include "content/GameLaunch.h"
 
 namespace {
 const std::map<std::string, ClientViews::Start, std::less<>>& Table() {
@@ -21,6 +22,12 @@ const std::map<std::string, ClientViews::Start, std::less<>>& Table() {
       {"match",
        [] {
          GameLaunch{std::nullopt, std::string("Durareze")}.Start();
+         return true;
+       }},
+      // Snow on the road into the village from the west, from a soldier's eyes.
+      {"weather",
+       [] {
+         EyeLevelView{"snow", {-100.f, 0.f, -7.f}, {-20.f, 0.f, -1.f}}.Start();
          return true;
        }},
   };

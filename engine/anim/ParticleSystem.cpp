@@ -1,10 +1,27 @@
 #include "engine/anim/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Graphics.h"
+
+namespace {
+// A repeatable value in 0..1 for a particle's life.
+float Hash01(uint32_t a, uint32_t b, uint32_t salt) {
+  uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ salt * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  h *= 0x297A2D39u;
+  h ^= h >> 15;
+  return static_cast<float>(h >> 8) / 16777216.f;
+}
+}  // namespace
 
 template <class Fn>
 void ParticleSystem::ForEach(bool withChildren, Fn&& fn) {
@@ -17,7 +34,7 @@ void ParticleSystem::ForEach(bool withChildren, Fn&& fn) {
 
 void ParticleSystem::Play(bool withChildren) {
   ForEach(withChildren, [](ParticleSystem& s) {
-    if (!s.playing_ || !s.emitting_) s.time_ = 0.f;
+    if (!s.playing_ || !s.emitting_) s.time_ = s.emittingFor_ = 0.f;
     s.playing_ = s.emitting_ = true;
     s.paused_ = false;
     s.stoppedFor_ = 0.f;
@@ -72,6 +89,7 @@ void ParticleSystem::Update() {
     return;
   }
   time_ += dt;
+  emittingFor_ += dt;
   if (time_ >= main.startDelay && emission.enabled)
     AddParticles(emission.rateOverTime * emission.rateOverTimeMultiplier * dt);
   if (time_ >= main.duration) {
@@ -80,4 +98,29 @@ void ParticleSystem::Update() {
     else
       Stop(false);
   }
+}
+
+void ParticleSystem::LateUpdate() {
+  matrices_.clear();
+  if (!playing_ || !emitting_ || !renderer.mesh || !renderer.material) return;
+  const float rate = emission.enabled ? emission.rateOverTime * emission.rateOverTimeMultiplier : 0.f;
+  const float lifetime = main.startLifetime;
+  if (rate <= 0.f || lifetime <= 0.f) return;
+  const int live = std::min({particleCount_, main.maxParticles, static_cast<int>(rate * lifetime)});
+  const float latestBirth = emittingFor_ - main.startDelay;
+  const Matrix4x4 toWorld = transform().localToWorldMatrix();
+  const Vector3 size = Vector3::one * main.startSize;
+  for (int k = 0; k < live; ++k) {
+    const float sinceBirth = latestBirth - static_cast<float>(k) / rate;
+    if (sinceBirth < 0.f) break;
+    const float life = std::floor(sinceBirth / lifetime);
+    const float age = sinceBirth - life * lifetime;
+    const auto index = static_cast<uint32_t>(k), lifeIndex = static_cast<uint32_t>(life);
+    const Vector3 start((Hash01(index, lifeIndex, 1) - 0.5f) * shape.scale.x,
+                        (Hash01(index, lifeIndex, 2) - 0.5f) * shape.scale.y,
+                        (Hash01(index, lifeIndex, 3) - 0.5f) * shape.scale.z);
+    const Vector3 at = start + Vector3::forward * (main.startSpeed * age);
+    matrices_.push_back(toWorld * Matrix4x4::TRS(at, Quaternion::identity, size));
+  }
+  Graphics::DrawMeshInstanced(renderer.mesh, 0, renderer.material, matrices_);
 }

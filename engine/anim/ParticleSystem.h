@@ -1,9 +1,22 @@
 #pragma once
+#include <memory>
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Vector3.h"
+
+class Material;
+class Mesh;
 
 // An emitter's state: whether it plays and emits, its clock and its settings. No particle
-// is simulated; a drawing backend reads these to show the effect.
+// is simulated one by one; a drawing backend reads these to show the effect. With a mesh
+// and a material in `renderer`, the emitter draws its particles itself, as instances of
+// the mesh: each frame it emits, particle k of the live ones was born k / rate seconds
+// before the latest birth, started at a point of the shape's box drawn anew each life and
+// has moved at startSpeed along the emitter's +z since, all in the emitter's own space, so
+// the effect follows the emitter.
 class ParticleSystem : public Component {
  public:
   struct MainModule {
@@ -26,8 +39,19 @@ class ParticleSystem : public Component {
     float rateOverDistanceMultiplier = 1.f;
   };
 
+  struct ShapeModule {
+    // Particles start anywhere in a box of this size around the emitter.
+    Vector3 scale{1.f, 1.f, 1.f};
+  };
+  struct RendererModule {
+    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Material> material;
+  };
+
   MainModule main;
   EmissionModule emission;
+  ShapeModule shape;
+  RendererModule renderer;
 
   // With children, every emitter below this one follows.
   void Play(bool withChildren = true);
@@ -48,8 +72,12 @@ class ParticleSystem : public Component {
   // maxParticles.
   int particleCount() const { return particleCount_; }
 
+  // The instances drawn this frame, in world space; empty while nothing is drawn.
+  const std::vector<Matrix4x4>& drawnParticles() const { return matrices_; }
+
   void OnEnable() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
   template <class Fn>
@@ -63,4 +91,7 @@ class ParticleSystem : public Component {
   float stoppedFor_ = 0.f;
   float pending_ = 0.f;
   int particleCount_ = 0;
+  // Emitting time since Play, which the drawn particles are placed by.
+  float emittingFor_ = 0.f;
+  std::vector<Matrix4x4> matrices_;
 };

@@ -22,7 +22,9 @@ struct GlShaderSource {
 // Terrain: "_MainTex1" blended towards "_MainTex2", "_MainTex3" and "_MainTex4" by the red,
 // green and blue of the mask "_TerrainMaskGlobal" (vertex blue, the hard ground, counts as
 // mask blue), tiled every "_TileSize" metres; vertex red darkens it as scorched earth; the
-// direct light is scaled by "_ShadowMapGlobal". Both maps span the mesh's coordinates 0..1.
+// direct light is scaled by "_ShadowMapGlobal". Both maps span the mesh's coordinates 0..1;
+// the footprints of "_SnowPaint" repeat five times across them. Standard and triplanar
+// faces that look up turn white by "_SnowCover" x "_SnowAmountGlobal".
 struct GlBuiltinShaders {
   static constexpr std::string_view kStandard = "Standard";
   static constexpr std::string_view kUnlit = "Unlit";
@@ -32,11 +34,21 @@ struct GlBuiltinShaders {
   // nullptr for a name that is not a scene shader.
   static const GlShaderSource* Scene(std::string_view name);
   // A full-screen sky: the skybox material's "_MainTex" or the global "_GlobalSkyTex" as a
-  // panorama turned by "_SkyRot" degrees and scaled by "_SkyExposure", else a gradient;
-  // "_SkyFogAmount" fades its horizon into the fog.
+  // panorama turned by "_SkyRot" degrees and brightened by "_SkyExposure" stops, else a
+  // gradient; "_SkyFogAmount" fades its horizon into the fog.
   static const GlShaderSource& Sky();
-  // A full-screen copy of "_MainTex" times "_Color", with "_Brightness" and "_Contrast".
+  // A full-screen copy of "_MainTex" times "_Color", with "_Brightness" and "_Contrast": what
+  // a blit draws through a material whose shader is no screen shader below.
   static const GlShaderSource& Blit();
+  // Screen shaders that a blit picks by its material's shader name. ScreenGrade: film grain
+  // ("_GlobalGrainIntensity", "_GlobalRandomVector"), grey-out ("_GlobalCamGrayscale"),
+  // exposure ("_GlobalCamExposure") and edge blur ("_GlobalCamEdgeBlur" along
+  // "_GlobalCamBlurDir"). ScreenMotionBlur: a smear along "_GlobalCamBlurDir".
+  // ScreenFisheye: a barrel lens of "_Strength". nullptr for any other name.
+  static constexpr std::string_view kScreenGrade = "ScreenGrade";
+  static constexpr std::string_view kScreenMotionBlur = "ScreenMotionBlur";
+  static constexpr std::string_view kScreenFisheye = "ScreenFisheye";
+  static const GlShaderSource* Screen(std::string_view name);
   // Screen-space quads: pictures, and text from a distance-field atlas.
   static const GlShaderSource& Ui();
 };

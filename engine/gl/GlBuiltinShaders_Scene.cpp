@@ -88,6 +88,14 @@ vec3 Lighting(vec3 n, float directShade) {
   return light;
 }
 
+// Snow settles on what faces up, as much as the material lets it and the weather has it.
+uniform float _SnowCover;
+uniform float _SnowAmountGlobal;
+vec3 Snowed(vec3 albedo, vec3 n) {
+  float settle = clamp(_SnowCover * _SnowAmountGlobal, 0.0, 1.0) * smoothstep(0.45, 0.8, n.y);
+  return mix(albedo, vec3(0.9, 0.92, 0.95), settle);
+}
+
 vec4 Finish(vec4 color) {
   vec3 c = color.rgb;
   if (uFogMode != 0) {
@@ -112,7 +120,8 @@ void main() {
 #ifdef UNLIT
   fragColor = Finish(albedo);
 #else
-  fragColor = Finish(vec4(albedo.rgb * Lighting(SurfaceNormal(), 1.0), albedo.a));
+  vec3 n = SurfaceNormal();
+  fragColor = Finish(vec4(Snowed(albedo.rgb, n) * Lighting(n, 1.0), albedo.a));
 #endif
 }
 )";
@@ -128,7 +137,7 @@ void main() {
   vec3 p = vWorldPos * _Scale;
   vec4 t = texture(_MainTex, p.zy) * w.x + texture(_MainTex, p.xz) * w.y + texture(_MainTex, p.xy) * w.z;
   vec4 albedo = t * _Color * vColor;
-  fragColor = Finish(vec4(albedo.rgb * Lighting(n, 1.0), albedo.a));
+  fragColor = Finish(vec4(Snowed(albedo.rgb, n) * Lighting(n, 1.0), albedo.a));
 }
 )";
 
@@ -140,6 +149,7 @@ uniform sampler2D _MainTex3;
 uniform sampler2D _MainTex4;
 uniform sampler2D _TerrainMaskGlobal;
 uniform sampler2D _ShadowMapGlobal;
+uniform sampler2D _SnowPaint;
 uniform float _TileSize;
 void main() {
   vec2 tiled = vWorldPos.xz / max(_TileSize, 0.01);
@@ -150,6 +160,8 @@ void main() {
   c = mix(c, texture(_MainTex3, tiled).rgb, mask.g);
   c = mix(c, texture(_MainTex4, tiled).rgb, max(mask.b, marks.b));
   c *= mix(1.0, 0.4, marks.r);
+  // Footprints: the paint texture repeats five times across the terrain.
+  c = mix(c, c * vec3(0.62, 0.66, 0.74), texture(_SnowPaint, vUV * 5.0).r);
   float shade = texture(_ShadowMapGlobal, vUV).r;
   fragColor = Finish(vec4(c * _Color.rgb * Lighting(SurfaceNormal(), shade), 1.0));
 }
@@ -159,6 +171,7 @@ GlPropertyDefaults SceneDefaults() {
   GlPropertyDefaults d;
   d.vectors = {{"_Color", {1.f, 1.f, 1.f, 1.f}}};
   d.floats = {{"_Scale", 1.f}, {"_TileSize", 8.f}};
+  d.blackTextures = {"_SnowPaint"};
   return d;
 }
 

@@ -1,3 +1,6 @@
+#include <array>
+#include <utility>
+
 #include "engine/gl/GlBuiltinShaders.h"
 
 namespace {
@@ -39,8 +42,8 @@ void main() {
   vec4 p = uClipToDirection * vec4(vClip, 1.0, 1.0);
   vec3 d = normalize(p.xyz / p.w);
   vec3 c;
-  if (uSkySource == 1) c = texture(_MainTex, Panorama(d)).rgb * _SkyExposure;
-  else if (uSkySource == 2) c = texture(_GlobalSkyTex, Panorama(d)).rgb * _SkyExposure;
+  if (uSkySource == 1) c = texture(_MainTex, Panorama(d)).rgb * exp2(_SkyExposure);
+  else if (uSkySource == 2) c = texture(_GlobalSkyTex, Panorama(d)).rgb * exp2(_SkyExposure);
   else {
     c = d.y >= 0.0 ? mix(uHorizon, uZenith, pow(d.y, 0.6)) : mix(uHorizon, uGround, pow(-d.y, 0.4));
     c += uSunColor * pow(max(dot(d, uSunDirection), 0.0), 600.0);
@@ -102,9 +105,77 @@ void main() {
 }
 )";
 
+// The film grain, grey-out, exposure and edge blur of a match view, from the globals the
+// game sets each frame.
+constexpr std::string_view kGradeFragment = R"(
+in vec2 vClip;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec2 uTexel;
+uniform float _GlobalGrainIntensity;
+uniform vec4 _GlobalRandomVector;
+uniform float _GlobalCamGrayscale;
+uniform float _GlobalCamExposure;
+uniform vec4 _GlobalCamBlurDir;
+uniform float _GlobalCamEdgeBlur;
+
+float Noise(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+
+void main() {
+  vec2 uv = vClip * 0.5 + 0.5;
+  vec3 c = texture(_MainTex, uv).rgb;
+  float edge = _GlobalCamEdgeBlur * smoothstep(0.25, 0.75, length(vClip));
+  if (edge > 0.001) {
+    vec2 step = (normalize(vClip + vec2(1e-4)) * 6.0 + _GlobalCamBlurDir.xy * 4.0) * uTexel * edge;
+    c = (c + texture(_MainTex, uv + step).rgb + texture(_MainTex, uv - step).rgb +
+         texture(_MainTex, uv + 2.0 * step).rgb + texture(_MainTex, uv - 2.0 * step).rgb) / 5.0;
+  }
+  c *= 1.0 + 0.5 * _GlobalCamExposure;
+  c = mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), clamp(_GlobalCamGrayscale, 0.0, 1.0));
+  float grain = Noise(uv / uTexel + _GlobalRandomVector.xy * 97.0) - 0.5;
+  c += grain * 0.07 * _GlobalGrainIntensity;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// The picture smeared along the view's turn.
+constexpr std::string_view kMotionBlurFragment = R"(
+in vec2 vClip;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec2 uTexel;
+uniform vec4 _GlobalCamBlurDir;
+void main() {
+  vec2 uv = vClip * 0.5 + 0.5;
+  vec2 step = _GlobalCamBlurDir.xy * uTexel * 3.0;
+  vec3 c = vec3(0.0);
+  for (int i = -3; i <= 3; ++i) c += texture(_MainTex, uv + step * float(i)).rgb;
+  fragColor = vec4(c / 7.0, 1.0);
+}
+)";
+
+// A barrel lens: the middle swells, the corners bend in.
+constexpr std::string_view kFisheyeFragment = R"(
+in vec2 vClip;
+out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform float _Strength;
+void main() {
+  vec2 p = vClip;
+  p *= 1.0 - _Strength * (1.0 - dot(p, p) * 0.5);
+  fragColor = vec4(texture(_MainTex, p * 0.5 + 0.5).rgb, 1.0);
+}
+)";
+
 GlPropertyDefaults SkyDefaults() {
   GlPropertyDefaults d;
-  d.floats = {{"_SkyExposure", 1.f}};
+  d.floats = {{"_SkyExposure", 0.f}};
+  return d;
+}
+
+GlPropertyDefaults FisheyeDefaults() {
+  GlPropertyDefaults d;
+  d.floats = {{"_Strength", 0.12f}};
   return d;
 }
 
@@ -124,6 +195,17 @@ const GlShaderSource& GlBuiltinShaders::Sky() {
 const GlShaderSource& GlBuiltinShaders::Blit() {
   static const GlShaderSource source{kFullScreenVertex, kBlitFragment, BlitDefaults()};
   return source;
+}
+
+const GlShaderSource* GlBuiltinShaders::Screen(std::string_view name) {
+  static const std::array<std::pair<std::string_view, GlShaderSource>, 3> table{{
+      {kScreenGrade, {kFullScreenVertex, kGradeFragment, {}}},
+      {kScreenMotionBlur, {kFullScreenVertex, kMotionBlurFragment, {}}},
+      {kScreenFisheye, {kFullScreenVertex, kFisheyeFragment, FisheyeDefaults()}},
+  }};
+  for (const auto& [shaderName, source] : table)
+    if (shaderName == name) return &source;
+  return nullptr;
 }
 
 const GlShaderSource& GlBuiltinShaders::Ui() {

@@ -134,7 +134,9 @@ void GlRenderBackend::Blit(const std::shared_ptr<RenderTexture>& source,
                            const std::shared_ptr<RenderTexture>& destination, const std::shared_ptr<Material>& material,
                            int) {
   if (!source || source == destination) return;
-  const GlProgram* program = ScreenProgram("Blit", GlBuiltinShaders::Blit());
+  const GlShaderSource* effect = material ? GlBuiltinShaders::Screen(material->shaderName()) : nullptr;
+  const GlProgram* program =
+      effect ? ScreenProgram(material->shaderName(), *effect) : ScreenProgram("Blit", GlBuiltinShaders::Blit());
   if (!program) return;
   int width = 0, height = 0;
   BindTarget(destination, width, height);
@@ -146,6 +148,8 @@ void GlRenderBackend::Blit(const std::shared_ptr<RenderTexture>& source,
   PropertyMap<TextureRef> overrides;
   overrides.emplace("_MainTex", TextureRef(source));
   program->BindProperties(material.get(), textures_, &overrides);
+  glUniform2f(program->Location("uTexel"), 1.f / static_cast<float>(std::max(source->width(), 1)),
+              1.f / static_cast<float>(std::max(source->height(), 1)));
   glBindVertexArray(emptyVertexArray_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);

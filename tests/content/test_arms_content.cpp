@@ -314,7 +314,7 @@ TEST_F(ArmsContentTest, TheCubeTexturesAreTheGeneratorsOutputAndTheLibraryLoadsT
   for (const EditorTextures::File& file : generated) {
     const auto builtin = Resources::Load("Editor_Textures/" + file.name);
     ASSERT_TRUE(builtin) << file.name << ": rebuild with make-editor-textures";
-    EXPECT_TRUE(std::equal(builtin->begin(), builtin->end(), file.jpeg.begin(), file.jpeg.end())) << file.name;
+    EXPECT_TRUE(std::equal(builtin->begin(), builtin->end(), file.bytes.begin(), file.bytes.end())) << file.name;
   }
   engine.Frame(1.f / 60.f);
   ASSERT_EQ(library->editorObjectTextures.size(), generated.size());

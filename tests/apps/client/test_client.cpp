@@ -123,7 +123,19 @@ constexpr Color kMenuButton{0.42f, 0.36f, 0.16f, 1.f};
 void CheckMatch(const Frame& frame) {
   const int total = frame.width * frame.height;
   EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 6) << "green fields";
-  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > g + 8 && g > b + 8 && r < 200; }), total / 50) << "brown";
+  // The map's morning haze greys the far fields, but earth and roads stay warmer than blue.
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > b + 8 && g > b && g <= r + 8; }), total / 50)
+      << "earth and roads";
+}
+
+// Durareze under snow from a soldier's eyes: white ground and sky, the village's walls, and
+// grass blades poking through.
+void CheckSnow(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > 185 && g > 185 && b > 190; }), total / 4) << "snow";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > g + 8 && g > b + 8 && r < 200; }), total / 200)
+      << "walls";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 400) << "grass";
 }
 
 void CheckDemo(const Frame& frame) {
@@ -157,6 +169,8 @@ TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
        },
        1.f, 60},
       {"match", {"--view", "match"}, CheckMatch, 12.f, 80},
+      // Loading the map and growing its grass comes before the camera goes to eye height.
+      {"weather", {"--view", "weather"}, CheckSnow, 25.f, 80},
   };
   Scratch scratch;
   for (const ViewCase& c : cases) {
