@@ -10,6 +10,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/Transport.h"
 #include "match/CustomNetworkManager.h"
+#include "match/MatchState.h"
 
 namespace {
 // Waits for the menu, then does what the command line asked of it.
@@ -35,6 +36,8 @@ class MenuAction : public Component {
       }
     } else if (hostMatchOn) {
       GameSettings::MatchMap.Write(*hostMatchOn);
+      // Conquest, so that the map's flags stand and their markers show.
+      GameSettings::MatchType.Write(static_cast<int>(MatchType::conquest));
       // A match of its own takes any free port, so it never collides with a server here.
       CustomNetworkManager* manager = CustomNetworkManager::Instance();
       if (manager->transport) manager->transport->port = 0;

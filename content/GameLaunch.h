@@ -4,7 +4,7 @@
 
 // Starts the game's scenes on the current engine: the start-up scene, then the menu. With
 // `join`, the menu joins that host as soon as it has started (the command-line entry to the
-// menu's join); with `hostMatchOn`, it hosts a match on that map. A join the host refuses
+// menu's join); with `hostMatchOn`, it hosts a conquest match on that map. A join the host refuses
 // (it is full) is logged and quits with REFUSED_EXIT_CODE.
 struct GameLaunch {
   static constexpr int REFUSED_EXIT_CODE = 4;

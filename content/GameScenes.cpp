@@ -3,10 +3,14 @@
 #include <mutex>
 
 #include "content/ArmsContent.h"
+#include "content/MarkerTemplates.h"
+#include "content/MatchCanvas.h"
 #include "content/MatchWorld.h"
 #include "content/MenuCanvas.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
+#include "content/SoundSynth.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -15,7 +19,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Projector.h"
 #include "frontend/BeforeMenu.h"
 #include "frontend/MenuControl.h"
 #include "frontend/ServerAutoRun.h"
@@ -75,9 +81,49 @@ void BuildMenu(Scene&) {
   BuildMenuCanvas(*control);
 }
 
+// A looping source of the match controller, silent until the match loop gives it a volume.
+AudioSource* LoopingSource(Object& owner, const char* name, const SoundRecipe& sound) {
+  Object* object = Object::Create(name);
+  object->transform().SetParent(&owner.transform(), false);
+  auto* source = object->AddComponent<AudioSource>();
+  source->clip = SoundBank::Clip(sound);
+  source->loop = true;
+  source->volume = 0.f;
+  return source;
+}
+
+void MakeMatchSounds(GameManager& match) {
+  const MatchSounds sounds = SoundTable::Match();
+  Object& owner = match.gameObject();
+  match.warAmbience = LoopingSource(owner, "WarAmbience", sounds.warAmbience);
+  match.seaSound = LoopingSource(owner, "SeaSound", sounds.sea);
+  match.earRing = LoopingSource(owner, "EarRing", sounds.earRing);
+  match.aprilFoolsWinClip = SoundBank::Clip(sounds.aprilFoolsWin);
+  match.aprilFoolsLoseClip = SoundBank::Clip(sounds.aprilFoolsLose);
+}
+
+MapManager* MakeMap() {
+  auto* map = Object::Create("MapManager")->AddComponent<MapManager>();
+  map->nationPrefab = Prefab{std::string(MarkerTemplates::NATION_BUTTON)};
+  map->flagsPrefab = Prefab{std::string(MarkerTemplates::FLAG_BUTTON)};
+  map->flagsPolePrefab = Prefab{std::string(MarkerTemplates::FLAG_POLE)};
+  // The play area's outline, looking straight down onto the ground.
+  Object* outline = Object::Create("BoundaryOutline");
+  outline->transform().SetEulerAngles({90, 0, 0});
+  auto* projector = outline->AddComponent<Projector>();
+  projector->orthographic = true;
+  projector->farClipPlane = 0.f;
+  projector->material = std::make_shared<Material>();
+  projector->material->name = "BoundaryOutline";
+  projector->SetEnabled(false);
+  map->boundaryOutline = projector;
+  return map;
+}
+
 void BuildMatch(Scene&) {
   Camera* sceneCamera = MakeCamera("Scene Camera");
-  // The overview over the valley from the south, until the map places the camera itself.
+  // The overview over the valley from the south, until the map places the camera over the
+  // play area.
   sceneCamera->transform().SetPosition({0, 90, -330});
   sceneCamera->transform().LookAt({0, 0, 0});
   sceneCamera->farClipPlane = 2000.f;
@@ -88,11 +134,13 @@ void BuildMatch(Scene&) {
   MakeGameLibrary();
   Object* controller = Object::Create("GameManager");
   controller->AddComponent<NetworkIdentity>()->sceneId = kGameManagerSceneId;
-  controller->AddComponent<GameManager>()->sceneCamera = sceneCamera;
+  auto* match = controller->AddComponent<GameManager>();
+  match->sceneCamera = sceneCamera;
+  MakeMatchSounds(*match);
   Object* users = Object::Create("ServerLocalUsers");
   users->AddComponent<NetworkIdentity>()->sceneId = kUserTableSceneId;
   users->AddComponent<ServerLocalUsers>();
-  Object::Create("MapManager")->AddComponent<MapManager>();
+  BuildMatchCanvas(*match, *MakeMap());
   Object* ground = Object::Create("Terrain");
   ground->AddComponent<MeshRenderer>();
   auto* terrain = ground->AddComponent<TerrainManager>();
@@ -118,6 +166,7 @@ void RegisterGameContent() {
     RegisterPlayerTemplate();
     RegisterPlaceableTemplates();
     RegisterArmsContent();
+    MarkerTemplates::Register();
     RegisterGameScenes();
   });
 }

@@ -141,3 +141,13 @@ const AmbienceSounds& SoundTable::Ambience() {
   };
   return sounds;
 }
+
+MatchSounds SoundTable::Match() {
+  return {
+      {"War_Ambience", K::ReportLoop, 4.f, 70.f, 3.f, 0.5f},
+      {"Sea_Surf", K::Hiss, 4.f, 400.f, 0.f, 0.4f},
+      {"Ear_Ring", K::Whistle, 2.f, 4200.f, 0.f, 0.4f},
+      {"April_Win", K::Cheer, 2.5f, 220.f, 0.f, 0.8f},
+      {"April_Lose", K::Cry, 1.5f, 160.f, 0.f, 0.8f},
+  };
+}

@@ -95,6 +95,11 @@ struct AmbienceSounds {
   std::vector<SoundRecipe> distant;
 };
 
+// The match controller's own sources and the result's holiday joke.
+struct MatchSounds {
+  SoundRecipe warAmbience, sea, earRing, aprilFoolsWin, aprilFoolsLose;
+};
+
 struct SoundTable {
   static std::span<const LibrarySound> Library();
   static WeaponSounds Of(const WeaponKind& weapon);
@@ -103,4 +108,5 @@ struct SoundTable {
   static std::vector<SoundRecipe> CasingClinks();
   static SoundRecipe OverheatHiss();
   static const AmbienceSounds& Ambience();
+  static MatchSounds Match();
 };

@@ -9,20 +9,32 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "match/MatchState.h"
 #include "match/SharedTypes.h"
 
+class AudioClip;
+class AudioSource;
+class Button;
 class Camera;
+class CanvasGroup;
 class Object;
+class PlayerControl;
+class ScoreBoard;
+class ScoreUI;
 class ServerListEntry;
+class Text;
 class Texture2D;
+class Transform;
 
 // The match controller: one networked component per match scene on the host and every
 // client. The host decides every setting; clients copy them from the match data text sent
 // while they join and follow the host's clocks and scores through the score update text.
 // The match state's fields (matchType, MAX_TIME, waitTimer, blueScore...) are its own.
+// Each frame it runs the match loop on every peer: the ticks, the clocks, the end of the
+// match with its result, the out-of-area rule, the vote kick and the local view's effects.
 class GameManager : public NetworkBehaviour, public MatchState {
  public:
   static inline thread_local GameManager* Instance = nullptr;
@@ -40,8 +52,31 @@ class GameManager : public NetworkBehaviour, public MatchState {
   float returnCombatTimer = 0.f;
   float voteKickTimer = 0.f;
 
+  // The local player's points in this match.
   int overallScore = 0;
   bool showResult = false;
+  // The score feed's queue: name, "~", id, "~", score for each entry not yet shown.
+  std::vector<std::string> scoreFeedHistory;
+
+  // The vote kick: its panel, and the answers counted so far.
+  Ref<Object> voteKickPanel;
+  Ref<Text> voteKickTitle;
+  Ref<Text> voteKickWho;
+  Ref<Button> voteKickYes;
+  Ref<Button> voteKickNo;
+  int votedYes = 0;
+  int votedNo = 0;
+
+  // The loudness of the fighting (0..32) and the deafness after a near blast.
+  float warIntensity = 0.f;
+  float muffleSound = 0.f;
+  Ref<AudioSource> warAmbience;
+  Ref<AudioSource> seaSound;
+  Ref<AudioSource> earRing;
+  Ref<Transform> seaPlane;
+  // The two sounds of the result on 1 April: for a victory, and for anything else.
+  std::shared_ptr<AudioClip> aprilFoolsWinClip;
+  std::shared_ptr<AudioClip> aprilFoolsLoseClip;
 
   Color blueColor{0, 0, 1, 1};
   Color redColor{1, 0, 0, 1};
@@ -56,10 +91,15 @@ class GameManager : public NetworkBehaviour, public MatchState {
   Ref<Camera> sceneCamera;
   Ref<Camera> activeCamera;
   Ref<Object> pauseMenuObject;
-
-  // The capture flags' fills as the match texts carry them, in the map's flag order; the
-  // world's flags read and write them.
-  std::vector<FlagState> flags;
+  // The displays and panels the match loop drives.
+  Ref<ScoreUI> scoreUI;
+  Ref<ScoreBoard> scoreBoard;
+  // The deploy bar; spawn points may be picked while it is fully shown.
+  Ref<CanvasGroup> bottomBanner;
+  Ref<Text> returnCombat;
+  // Its parent is the result panel.
+  Ref<Text> resultText;
+  Ref<Text> resultScore;
 
   // The map loader's custom map name ("MatchMap") and, on the host, what was read of it.
   std::string customMapName;
@@ -72,6 +112,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   std::optional<WeatherCondition> forcedWeather;
   std::optional<TerrainCondition> forcedGround;
 
+  // The map's capture flags as the match texts carry them, in the map's order.
+  std::vector<FlagState> MapFlags() const;
   std::string GetMatchData() const;
   std::string GetMapName() const;
   // Sends the score update text (after the conquest point) to every copy; host only.
@@ -86,6 +128,15 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void RpcUpdateScore(const std::string& text);
   void RpcVoteKick(uint32_t target, uint32_t initiator);
   const CallTable& networkCalls() const override;
+
+  // Queues a score feed entry for the local player.
+  void AddScoreFeedHistory(std::string_view name, std::string_view id, int score);
+  // A chat line of `sender` answering the running vote: counted (and the sender marked as
+  // having voted) when the vote runs, the sender has not voted and the text answers.
+  // True when it was counted, so the chat does not show it.
+  bool CountVoteAnswer(PlayerControl& sender, std::string_view text);
+  // The tanks a nation may still have: half the match's tanks less its live ones.
+  int RemainingVehicleCount(NationID nation) const;
 
   // ---- The map build and the explosion replay.
   // Puts the map's world together on this peer (terrain, objects, flags, team bases) behind
@@ -114,9 +165,24 @@ class GameManager : public NetworkBehaviour, public MatchState {
   ~GameManager() override;
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  void SlowTick();
+  void UpdateClocks();
+  void VoteKickStep();
+  void EndVoteKick();
+  void MatchEndStep();
+  void ShowResult(PlayerControl& local);
+  void UpdateTeamColors(const PlayerControl& local);
+  void LocalViewEffects();
+  void MuffleEffects();
+  void OutOfAreaRule(PlayerControl& local);
+  void ScreenEffects(const PlayerControl& local);
+  void AmbientSounds();
+  void UnderwaterAndFog(const PlayerControl* local);
+  void ApplyFlagFills(const std::vector<FlagState>& fills);
   void SetupGame();
   void ReadCustomMap();
   void StartAdvertising();
@@ -126,7 +192,22 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void ProvideMapBuild();
   void WithdrawMapBuild();
   std::string _weatherOverride = "none";
+  std::string voteKickBy;
   uint32_t voteKickTarget = 0;
-  uint32_t voteKickInitiator_ = 0;
+  float slowUpdateTimer = 0.f;
+  float syncUpdateTimer = 0.f;
+  float switchClassCoolDown = 0.f;
+  float playedLongEnough = 0.f;
+  // The stored experience total before this match, and the result's counting number.
+  int currentScore = 0;
+  float smoothOverallScore = 0.f;
+  // Of the screen shader.
+  float exposureAmount = 0.f;
+  float camGrayscale = 0.f;
+  Vector2 blurDir;
+  // From the last slow tick.
+  bool outOfArea_ = false;
+  // The result came on 1 April.
+  bool aprilFools_ = false;
   std::unique_ptr<ServerListEntry> serverList_;
 };

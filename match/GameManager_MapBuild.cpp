@@ -2,12 +2,10 @@
 // and the craters a joiner missed dug again.
 #include <algorithm>
 
-#include "engine/anim/Cloth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/StringUtil.h"
 #include "engine/image/Texture2D.h"
-#include "engine/physics/Physics.h"
 #include "frontend/GameSettings.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
@@ -68,16 +66,6 @@ bool Digs(DamageType type) {
          type == DamageType::vehicleExplosion;
 }
 
-// The pole stands where a ray straight down from the flag meets the ground.
-void GroundFlagPole(const MapManager::Flag& flag) {
-  const Object* object = flag.flagTransform.get();
-  const Cloth* cloth = flag.flagCloth.get();
-  if (!object || !cloth || !cloth->transform().parent()) return;
-  RaycastHit hit;
-  if (Physics::Raycast(object->transform().position(), Vector3::down, hit))
-    cloth->transform().parent()->SetPosition(hit.point);
-}
-
 // Until the routine ends; a routine that has ended already costs no frame.
 Routine UntilEnded(RoutineHandle handle) {
   if (handle.running()) co_await WaitWhile([handle] { return handle.running(); });
@@ -106,7 +94,7 @@ Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::
   if (MapManager::Instance) {
     for (size_t i = 0; MapManager::Instance && i < MapManager::Instance->flags.size(); ++i) {
       co_await NextFrame();
-      if (const MapManager* map = MapManager::Instance; map && i < map->flags.size()) GroundFlagPole(map->flags[i]);
+      if (MapManager* map = MapManager::Instance) map->GroundFlagPole(i);
     }
     RebuildScoreBannerFlags();
     co_await NextFrame();

@@ -1,6 +1,7 @@
 // The match settings, the match data text and the score update text.
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetworkManager.h"
@@ -14,6 +15,7 @@
 #include "match/WeatherOverride.h"
 #include "frontend/ServerLocalUsers.h"
 #include "world/AmbienceManager.h"
+#include "world/MapManager.h"
 #include "world/MapFolder.h"
 
 const CallTable& GameManager::networkCalls() const {
@@ -66,7 +68,21 @@ void GameManager::SetWeatherOverride(std::string_view preset) {
   }
 }
 
-std::string GameManager::GetMatchData() const { return MatchData::Write(*this, flags); }
+std::vector<FlagState> GameManager::MapFlags() const {
+  std::vector<FlagState> states;
+  if (const MapManager* map = MapManager::Instance)
+    for (const MapManager::Flag& flag : map->flags)
+      states.push_back({flag.flagTransform ? flag.flagTransform->name : std::string(), flag.flagFill});
+  return states;
+}
+
+void GameManager::ApplyFlagFills(const std::vector<FlagState>& fills) {
+  MapManager* map = MapManager::Instance;
+  if (!map) return;
+  for (size_t i = 0; i < fills.size() && i < map->flags.size(); ++i) map->flags[i].flagFill = fills[i].flagFill;
+}
+
+std::string GameManager::GetMatchData() const { return MatchData::Write(*this, MapFlags()); }
 
 std::string GameManager::GetMapName() const {
   const NetworkManager* manager = NetworkManager::singleton;
@@ -74,21 +90,23 @@ std::string GameManager::GetMapName() const {
 }
 
 void GameManager::RpcSyncMatch(const std::string& text) {
-  if (MatchData::Apply(text, *this, flags) != MatchData::Applied::whole) return;
+  std::vector<FlagState> fills = MapFlags();
+  const MatchData::Applied applied = MatchData::Apply(text, *this, fills);
+  ApplyFlagFills(fills);
+  if (applied != MatchData::Applied::whole) return;
   if (LoadingUI::Instance) LoadingUI::Instance->Loading("Getting players info..", 0, 1);
 }
 
 void GameManager::UpdateScores() {
   if (!isServer()) return;
-  ScoreUpdate::AddConquestPoint(*this, flags);
-  SendRpc(&GameManager::RpcUpdateScore, ScoreUpdate::Write(*this, flags));
+  const std::vector<FlagState> fills = MapFlags();
+  ScoreUpdate::AddConquestPoint(*this, fills);
+  SendRpc(&GameManager::RpcUpdateScore, ScoreUpdate::Write(*this, fills));
 }
 
 void GameManager::RpcUpdateScore(const std::string& text) {
-  ScoreUpdate::Apply(text, *this, flags, isServer());
+  std::vector<FlagState> fills = MapFlags();
+  ScoreUpdate::Apply(text, *this, fills, isServer());
+  ApplyFlagFills(fills);
 }
 
-void GameManager::RpcVoteKick(uint32_t target, uint32_t initiator) {
-  voteKickTarget = target;
-  voteKickInitiator_ = initiator;
-}

@@ -26,11 +26,13 @@ void GameManager::Start() {
   Time::timeScale = 1.f;
   currentTime = static_cast<float>(MAX_TIME) * 60.f;
   activeCamera = sceneCamera;
-  if (!isServer()) return;
-  if (!Application::isDedicatedServer()) StartAdvertising();
-  SetupGame();
-  if (Application::isDedicatedServer()) StartServerList();
-  UpdateScores();
+  if (isServer()) {
+    if (!Application::isDedicatedServer()) StartAdvertising();
+    SetupGame();
+    if (Application::isDedicatedServer()) StartServerList();
+    UpdateScores();
+  }
+  SlowTick();
 }
 
 void GameManager::OnDestroy() {

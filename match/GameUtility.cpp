@@ -14,7 +14,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/RawImage.h"
 #include "frontend/GameSettings.h"
+#include "match/GameLibrary.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
 #include "bots_vehicles/VehicleControl.h"
@@ -172,6 +174,15 @@ int GameUtility::PlayChargeBolt() {
 
 void GameUtility::SetPlayChargeBolt(int value) {
   GameSettings::PlayCharge.Write(std::clamp(value, 0, 100));
+}
+
+RawImage& GameUtility::SetFlagImg(RawImage& image, NationID nation, bool vectorFlag) {
+  image.color = Color::white;
+  const GameLibrary* library = GameLibrary::Instance;
+  const auto index = static_cast<size_t>(nation);
+  if (library && index < library->nations.size() && library->nations[index])
+    image.texture = vectorFlag ? library->nations[index]->flagVector : library->nations[index]->flag;
+  return image;
 }
 
 Vector3 GameUtility::EdgeMarkerPoint(const Vector3& p, int width, int height) {

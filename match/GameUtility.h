@@ -10,6 +10,7 @@
 #include "match/SharedTypes.h"
 
 class Camera;
+class RawImage;
 class RandomSource;
 class Transform;
 class PlayerControl;
@@ -57,6 +58,9 @@ struct GameUtility {
   // The play-energy counter over "PLAY_CHARGE": 10 is stored on the first read; writes clamp to 0..100.
   static int PlayChargeBolt();
   static void SetPlayChargeBolt(int value);
+
+  // Shows the nation's flag (its flat icon for `vectorFlag`) in opaque white.
+  static RawImage& SetFlagImg(RawImage& image, NationID nation, bool vectorFlag);
 
   // ---- screen and camera ----
   // Where a HUD edge marker stands for a world point: bottom-left origin, z 0.

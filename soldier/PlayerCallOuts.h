@@ -46,6 +46,14 @@ struct PlayerCallOuts {
   std::function<std::optional<float>()> headHeight;
 
   std::function<bool()> isInVehicle;
+  // Seated where the view is the vehicle's interior or its scope, which muffles the outside.
+  std::function<bool()> isInMufflingView;
+  // Aiming down the sights.
+  std::function<bool()> isAiming;
+  // The pitch component of the weapon's recoil spring, in degrees.
+  std::function<float()> recoilPitch;
+  // The HUD's suppression level.
+  std::function<float()> hudSuppression;
   // The full soldier model's hit colliders; empty without a full model.
   std::function<std::vector<Collider*>()> modelColliders;
   // The vehicle and seat this soldier occupies (0, 0 when none).

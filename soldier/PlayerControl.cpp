@@ -72,6 +72,8 @@ void PlayerControl::RegisterOnMiniMap() {
 
 void PlayerControl::OnDisable() {
   if (GameManager::Instance && MatchCallOuts::unregisterOnMiniMap) MatchCallOuts::unregisterOnMiniMap(gameObject());
+  // The next match scene must not find the last one's player as its own.
+  if (Local == this) Local = nullptr;
 }
 
 void PlayerControl::MakeRigidbody(bool create) {

@@ -59,7 +59,11 @@ class PlayerControl : public NetworkBehaviour {
   LayerMask playerMask;
   bool isUnderWater = false;
   float obstacleTimer = 0.f;
+  // Look angles in degrees: x the pitch (positive downward), y the yaw.
   Vector2 _lookDir;
+  // This frame's smoothed look step (yaw, pitch), within -3..3.
+  float mouseX = 0.f;
+  float mouseY = 0.f;
   Ref<Rigidbody> myRigid;
   Vector3 myRigidVel;
   PhysicMaterial noFricMat = PhysicMaterial::Frictionless();
@@ -71,6 +75,8 @@ class PlayerControl : public NetworkBehaviour {
   Ref<Object> camParent;
   float localCamDist = 0.f;
   float camFov = 50.f;
+  // Camera shake strength, 0..1.
+  float camShake = 0.f;
   float defaultLodBias = 1.f;
 
   // Host supervision.
@@ -112,6 +118,11 @@ class PlayerControl : public NetworkBehaviour {
   Vector3 GetSpawnPos() const { return spawnPos; }
   Vector3 GetChoosenSpawnPos() const { return choosenSpawnPos; }
   Vector3 GetChoosenSpawnRot() const { return choosenSpawnRot; }
+  // The spawn point picked on the deploy map; zero when none is chosen.
+  void SetChoosenSpawnPos(Vector3 position, Vector3 eulerAngles) {
+    choosenSpawnPos = position;
+    choosenSpawnRot = eulerAngles;
+  }
   PlayerServerUtility* GetServerUtility() const { return playerServerUtility.get(); }
 
   // Runs once per copy: when the network starts the copy, or when the hub starts.

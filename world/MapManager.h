@@ -13,19 +13,28 @@
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 
+class Button;
 class Camera;
+class CanvasGroup;
 class Cloth;
 class Destructable;
 class EntitiesPath;
+class FlagUI;
 class Material;
 class Object;
+class Projector;
+class RawImage;
+class RectTransform;
+class Text;
 class Transform;
 struct MapLine;
 
 // The world singleton of the loaded map: it turns the lines of the map's object list into
 // the match (terrain size and level, clouds, weather and ground, team bases, capture flags
-// and every placed object) and keeps the lists the rest of the game reads. The editor uses
-// its spawning, template cache, flags and team bases too.
+// and every placed object) and keeps the lists the rest of the game reads. Each frame it
+// runs the capture rule once a second, keeps the flag and base markers over their objects
+// and fades the play area's outline. The editor uses its spawning, template cache, flags
+// and team bases too.
 class MapManager : public Component {
  public:
   static inline thread_local MapManager* Instance = nullptr;
@@ -39,6 +48,19 @@ class MapManager : public Component {
     std::shared_ptr<Material> flagMaterial;
     // Its parent is the pole.
     Ref<Cloth> flagCloth;
+  };
+
+  // A team base's button on the deploy map, with the badge of the tanks its side has left.
+  struct NationUI {
+    NationID nationID = NationID::GER;
+    Ref<Button> button;
+    Ref<CanvasGroup> canvasGroup;
+    Ref<RawImage> flag;
+    Ref<RectTransform> rect;
+    Ref<RectTransform> tankRect;
+    Ref<RectTransform> tankLine;
+    Ref<RectTransform> tankCountRect;
+    Ref<Text> tankCount;
   };
 
   // What a map without such lines has.
@@ -65,14 +87,28 @@ class MapManager : public Component {
   // Parent of the flag objects; the map object itself when the scene gives none.
   Ref<Transform> flagsParent;
   std::vector<Flag> flags;
+  // The templates of a team base button, a flag button and a flag pole with its cloth.
+  Prefab nationPrefab;
+  Prefab flagsPrefab;
+  Prefab flagsPolePrefab;
+  // The screen canvas part that holds the buttons; at scale 1, so that its units are pixels.
+  Ref<Transform> flagsUIParent;
+  // In the order of `flags`.
+  std::vector<Ref<FlagUI>> flagsUI;
+  std::vector<NationUI> nations;
   // Each flag's pose when it was made; the editor resets flags to them.
   std::vector<Vector3> flagsDefaultPos;
   std::vector<Vector3> flagsDefaultRot;
   // The team bases: 0 the "Red" (GER) base, 1 the "Blue" (UK) base. When the scene gives
   // none, the map makes them as its children.
   std::vector<Ref<Transform>> spawnPoints;
-  // The play area.
+  // The play area, and its outline on the ground; the outline's far plane is its fade.
   Bounds playgroundBounds;
+  Ref<Projector> boundaryOutline;
+  // Counts down to the next run of the capture rule.
+  float oneSecCooldown = 0.f;
+  // 0 at every whole second of game time, 1 at every half: the markers' shared pulse.
+  float pingPong = 0.f;
 
   // Applies customMapData line by line, a frame's pause every 20 lines, then places the
   // scene camera and rebuilds the terrain's point cloud.
@@ -86,14 +122,36 @@ class MapManager : public Component {
 
   // Poses team base 0 (GER) or 1 (UK).
   void CreateNation(NationID nation, Vector3 position, Vector3 eulerAngles, Vector3 scale);
-  // Makes one capture flag object under flagsParent and lists it.
+  // Makes one capture flag with its pole, cloth and button, and lists it.
   void CreateFlag(std::string_view flagName, Vector3 position, Vector3 eulerAngles);
-  // The match's active camera; the editor's inside the editor; else none.
+  // Stands each flag's pole on the ground below it, a flag a frame.
+  void AdjustFlagPoles();
+  // Stands one flag's pole where a ray straight down from the flag meets the ground; a ray
+  // that finds nothing leaves it.
+  void GroundFlagPole(size_t index);
+  // The capture rule: once a second of game time on every peer.
+  void FillFlags();
+  // The deploy map's spawn choice: the own team base, whichever base's button was pressed.
+  void PressNationButton();
+  // The deploy map's spawn choice at a flag the local player's side holds fully.
+  void PressFlagButton(size_t index);
+  // The flags a side holds fully, where it may spawn, in list order.
+  std::vector<const Flag*> FlagsHeldBy(std::string_view team) const;
+  // The flag standing at this position, or none.
+  const Flag* FlagAt(Vector3 position) const;
+
+  // The match's active camera; else none.
   Camera* GetActiveCamera() const;
+  // Recomputes the play area and shows its outline afresh.
+  void CalculatePlayBounds();
   // Places a camera over the play area.
   void AdjustSceneCamera(Camera* camera);
   // Bakes the terrain's shadow map by rays toward the sun.
   Routine BakeShadows();
+  // A marker's screen point for a world point: the active camera's, parked off the left edge
+  // beyond 45 degrees from its view; (0, 0, 0) without a camera.
+  Vector3 WorldToScreenPoint(Vector3 point) const;
+  float GetPingPong() const { return pingPong; }
 
   const std::vector<Ref<Object>>& SpawnedObjects() const { return spawnedObjects; }
   const std::vector<Ref<Destructable>>& Destructables() const { return destructables; }
@@ -102,6 +160,7 @@ class MapManager : public Component {
   ~MapManager() override;
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
@@ -115,4 +174,11 @@ class MapManager : public Component {
   void ApplyTerrainLevel(float level, const LoadState& state);
   void EnsureTeamBases();
   void MakeEditorFlags();
+  void MakeNationButton(NationID nation);
+  void MakeFlagButton(std::string_view flagName);
+  Routine GroundFlagPoles();
+  void UpdateFlagCloth(const Flag& flag) const;
+  void UpdateNationButtons();
+  void UpdateFlagButtons();
+  void FadeOutline();
 };

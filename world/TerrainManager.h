@@ -68,6 +68,11 @@ class TerrainManager : public Component {
   std::shared_ptr<Material> terrainMaterialRain;
   std::shared_ptr<Material> terrainMaterialSnow;
   std::shared_ptr<Material> terrainMaterialHeavySnow;
+  // The ground's baked shadows, six texels a grid cell each way; made by the first bake and
+  // reused by later ones. White is lit.
+  std::shared_ptr<Texture2D> terrainShadowMap;
+  // The trees' colliders, only while a shadow bake runs.
+  std::vector<Ref<MeshCollider>> shadowCollisions;
   std::shared_ptr<Mesh> terrainMesh;
   // The terrain's scene object: position (0, level, 0) and scale (size, height, size). When
   // the scene gives none, the component's own object becomes it.

@@ -4,10 +4,12 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
@@ -99,6 +101,49 @@ TEST(DedicatedServer, MaxPlayersOfOneLetsOneClientInAndTellsTheNextWhoExitsWithA
   EXPECT_TRUE(second->Printed("[hedgerow] the host at " + host.address + " refused to let us join: The server is full."));
   EXPECT_TRUE(host.server->Printed("connection limit of 1 reached; refused 127.0.0.1"));
   for (ChildProcess* process : {first.get(), host.server.get()}) {
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->WaitForExit(30s), 0);
+  }
+}
+
+int CountLines(const ChildProcess& process, const std::string& fragment) {
+  int count = 0;
+  for (const std::string& line : process.Lines()) count += line.find(fragment) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+// Waits until `fragment` has been printed `times` times.
+bool WaitForCount(const ChildProcess& process, const std::string& fragment, int times, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (CountLines(process, fragment) < times) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(100ms);
+  }
+  return true;
+}
+
+TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhileTheClientReturnsToItsMenu) {
+  JoinableServer host;
+  ASSERT_TRUE(host.Start("max time = 1\nwait time = 1\n"));
+  ChildProcess& server = *host.server;
+  ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server scene changed: Match", 30s));
+  const auto matchStart = std::chrono::steady_clock::now();
+  const auto client = host.Join("client");
+  ASSERT_TRUE(client->WaitForLine("switched to", 60s));
+
+  ASSERT_TRUE(server.WaitForLine("new xp added, total score:", 120s));
+  const auto matchEnd = std::chrono::steady_clock::now();
+  EXPECT_GE(matchEnd - matchStart, 60s) << "a second of waiting and a minute of play";
+  EXPECT_TRUE(client->WaitForLine("new xp added, total score:", 10s)) << "the client ends the match on its own clock";
+  ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server disconnected: localhost", 30s));
+  EXPECT_GE(std::chrono::steady_clock::now() - matchEnd, 5900ms) << "the host stops 6 s after the end";
+
+  EXPECT_TRUE(WaitForCount(server, "[NetworkManager] Server Started.", 2, 30s)) << "the menu hosts the next match";
+  EXPECT_EQ(CountLines(server, "[auto-run server] Running server on Match & port " + std::to_string(host.port)), 2);
+  EXPECT_TRUE(client->WaitForLine("[NetworkManager] Client disconnected.", 30s));
+  EXPECT_TRUE(WaitForCount(*client, "[NetworkManager] Started..", 2, 30s)) << "the client's menu stands again";
+
+  for (ChildProcess* process : {&server, client.get()}) {
     process->Signal(SIGTERM);
     EXPECT_EQ(process->WaitForExit(30s), 0);
   }

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "match/GameManager.h"
 #include "tests/match/GameSessionFixture.h"
+#include "world/MapManager.h"
 
 namespace {
 TEST(GameManagerSession, AClientTakesTheMatchDataOnceAndFollowsTheScoreUpdates) {
@@ -20,13 +21,18 @@ TEST(GameManagerSession, AClientTakesTheMatchDataOnceAndFollowsTheScoreUpdates) 
   EXPECT_TRUE(session.host.Run([] {
     GameManager* match = GameManager::Instance;
     return match && match->setupMatch && match->MAX_TIME == 20 && match->currentTime == 1200.f &&
-           match->matchType == MatchType::conquest && match->waitTimer == 4.f;
-  })) << "a phone host waits 4 s and takes the stored settings";
+           match->matchType == MatchType::conquest && match->waitTimer > 0.f && match->waitTimer <= 4.f;
+  })) << "a phone host waits 4 s, with the match clock standing, and takes the stored settings";
   EXPECT_FALSE(session.client1.Run([] { return GameManager::Instance->setupMatch; }));
 
   session.host.Run([] {
     GameManager* match = GameManager::Instance;
-    match->flags = {{"Flag_A", 1.f}, {"Flag_B", -0.5f}};
+    MapManager* map = Object::Create("MapManager")->AddComponent<MapManager>();
+    map->CreateFlag("Flag_A", {0, 0, 100}, Vector3::zero);
+    map->CreateFlag("Flag_B", {0, 0, -100}, Vector3::zero);
+    map->flags[0].flagFill = 1.f;
+    map->flags[1].flagFill = -0.5f;
+    EXPECT_EQ(match->GetMatchData().substr(match->GetMatchData().find('\n')), "\nFlag_A:1.0*Flag_B:-0.5*");
     match->SendRpc(&GameManager::RpcSyncMatch, match->GetMatchData());
   });
   ASSERT_TRUE(session.Until([&] { return session.client1.Run([] { return GameManager::Instance->setupMatch; }); }));
@@ -37,7 +43,7 @@ TEST(GameManagerSession, AClientTakesTheMatchDataOnceAndFollowsTheScoreUpdates) 
     EXPECT_EQ(match->MAX_SCORE, 500);
     EXPECT_TRUE(match->friendlyFire);
     EXPECT_EQ(match->currentTime, 15.f * 60.f) << "the clock waits for the first score update";
-    ASSERT_EQ(match->flags.size(), 0u) << "the client's map has no flags yet";
+    EXPECT_EQ(MapManager::Instance, nullptr) << "the client's scene has no map to take fills";
   });
   EXPECT_EQ(session.client1.CountLogged("[GameManager] updated match data >> type: conquest time: 20MINS  score: 500 veh: 4 dmgFac: 1"), 1);
 
@@ -57,7 +63,7 @@ TEST(GameManagerSession, AClientTakesTheMatchDataOnceAndFollowsTheScoreUpdates) 
     GameManager* match = GameManager::Instance;
     EXPECT_EQ(match->MAX_SCORE, 500);
     EXPECT_EQ(match->blueScore, 8) << "conquest: Blue holds more flags and gains a point";
-    EXPECT_EQ(match->currentTime, 900.f);
+    EXPECT_NEAR(match->currentTime, 900.f, 0.1f) << "taken from the text, then run on by the client's own clock";
     EXPECT_EQ(match->waitTimer, 0.f);
   });
   EXPECT_EQ(session.host.Run([] { return GameManager::Instance->blueScore; }), 8);

@@ -6,6 +6,7 @@
 
 #include "bots_vehicles/EntitiesPath.h"
 #include "content/PlaceableTemplates.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -56,7 +57,7 @@ struct MapLoader : ::testing::Test {
   }
 };
 
-TEST_F(MapLoader, TheTerrainLinesPoseTheTerrainAndTheSceneCameraOnlyWhenALevelLineComes) {
+TEST_F(MapLoader, TheTerrainLinesPoseTheTerrainOnlyWhenALevelLineComesAndTheLoadEndsWithTheCameraOverThePlayArea) {
   Object* eye = Object::Create("Scene Camera");
   scene.match->sceneCamera = eye->AddComponent<Camera>();
   Shader::SetGlobalFloat("_GlobalTerrainSize", -1.f);
@@ -75,8 +76,13 @@ TEST_F(MapLoader, TheTerrainLinesPoseTheTerrainAndTheSceneCameraOnlyWhenALevelLi
   EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_GlobalTerrainSize"), 40.f) << "x scale times the grid's 20 cells";
   EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_CloudCoverageGlobal"), 0.45f);
   EXPECT_FLOAT_EQ(Shader::GetGlobalFloat("_CloudSoftnessGlobal"), 0.6f);
-  EXPECT_TRUE(Near(eye->transform().position(), {-200, 200, 0}));
-  EXPECT_TRUE(Near(eye->transform().forward(), Vector3(200, -205, 0).normalized()));
+  EXPECT_EQ(scene.map->playgroundBounds, Bounds({0, -5, 0}, {480, 250, 480})) << "a team match's area";
+  const Vector3 centre(0, -5, 0);
+  const float diagonal = Vector3(480, 250, 480).magnitude();
+  EXPECT_TRUE(Near(eye->transform().position(), centre + Vector3(-0.65f * diagonal, 0.55f * diagonal, 0)));
+  EXPECT_NEAR(eye->transform().eulerAngles().x,
+              Quaternion::LookRotation(Vector3(0.65f, -0.55f, 0)).eulerAngles().x + 480 * 0.005f, 1e-3f)
+      << "looking at the centre, pitched a further 0.005 degrees per metre of depth";
 }
 
 TEST_F(MapLoader, PlacedObjectsKeepTheirFileIdsOrTakeTheNextAndOnlyObjectLinesPlaceAnything) {

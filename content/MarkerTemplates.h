@@ -1,0 +1,12 @@
+#pragma once
+#include <string_view>
+
+// The templates of the map's screen markers and flag poles: a flag button, a team base button
+// with its tank badge, and a flag pole with its cloth. The match scene hands their names to
+// the map.
+struct MarkerTemplates {
+  static constexpr std::string_view FLAG_BUTTON = "UI/FlagButton";
+  static constexpr std::string_view NATION_BUTTON = "UI/NationButton";
+  static constexpr std::string_view FLAG_POLE = "FlagPole";
+  static void Register();
+};
