@@ -84,7 +84,7 @@ void BuildMatchCanvas(GameManager& match, MapManager& map) {
   scaler->matchWidthOrHeight = 1.f;
   Transform& top = root->transform();
 
-  // The banner and the board are driven by the match loop; for now the banner is its clock.
+  // The score banner with the match clock, and the score board; the match loop drives both.
   Text* clock = Label(top, "Score Banner", {0.5f, 1.f}, {0.f, -12.f}, {200.f, 52.f}, 22);
   auto* banner = clock->gameObject().AddComponent<ScoreUI>();
   banner->_timer = clock;

@@ -91,11 +91,8 @@ Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::
   RefreshMainLight();
   co_await NextFrame();
 
-  if (MapManager::Instance) {
-    for (size_t i = 0; MapManager::Instance && i < MapManager::Instance->flags.size(); ++i) {
-      co_await NextFrame();
-      if (MapManager* map = MapManager::Instance) map->GroundFlagPole(i);
-    }
+  if (MapManager* map = MapManager::Instance) {
+    co_await UntilEnded(map->AdjustFlagPoles());
     RebuildScoreBannerFlags();
     co_await NextFrame();
   }

@@ -124,11 +124,9 @@ class MapManager : public Component {
   void CreateNation(NationID nation, Vector3 position, Vector3 eulerAngles, Vector3 scale);
   // Makes one capture flag with its pole, cloth and button, and lists it.
   void CreateFlag(std::string_view flagName, Vector3 position, Vector3 eulerAngles);
-  // Stands each flag's pole on the ground below it, a flag a frame.
-  void AdjustFlagPoles();
-  // Stands one flag's pole where a ray straight down from the flag meets the ground; a ray
-  // that finds nothing leaves it.
-  void GroundFlagPole(size_t index);
+  // Stands each flag's pole where a ray straight down from the flag meets the ground, a flag
+  // a frame; a ray that finds nothing leaves the pole.
+  RoutineHandle AdjustFlagPoles();
   // The capture rule: once a second of game time on every peer.
   void FillFlags();
   // The deploy map's spawn choice: the own team base, whichever base's button was pressed.
@@ -177,6 +175,7 @@ class MapManager : public Component {
   void MakeNationButton(NationID nation);
   void MakeFlagButton(std::string_view flagName);
   Routine GroundFlagPoles();
+  void GroundFlagPole(const Flag& flag);
   void UpdateFlagCloth(const Flag& flag) const;
   void UpdateNationButtons();
   void UpdateFlagButtons();

@@ -134,19 +134,18 @@ void MapManager::MakeFlagButton(std::string_view flagName) {
   flagsUI.emplace_back(marker);
 }
 
-void MapManager::AdjustFlagPoles() { StartRoutine(GroundFlagPoles()); }
+RoutineHandle MapManager::AdjustFlagPoles() { return StartRoutine(GroundFlagPoles()); }
 
 Routine MapManager::GroundFlagPoles() {
   for (size_t i = 0; i < flags.size(); ++i) {
     co_await NextFrame();
-    GroundFlagPole(i);
+    if (i < flags.size()) GroundFlagPole(flags[i]);
   }
 }
 
-void MapManager::GroundFlagPole(size_t index) {
-  if (index >= flags.size()) return;
-  const Object* object = flags[index].flagTransform.get();
-  const Cloth* cloth = flags[index].flagCloth.get();
+void MapManager::GroundFlagPole(const Flag& flag) {
+  const Object* object = flag.flagTransform.get();
+  const Cloth* cloth = flag.flagCloth.get();
   if (!object || !cloth || !cloth->transform().parent()) return;
   RaycastHit hit;
   if (Physics::Raycast(object->transform().position(), Vector3::down, hit))

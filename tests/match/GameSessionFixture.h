@@ -42,9 +42,10 @@ struct GameSession {
 
   GameSession() { RegisterGameSessionContent(); }
 
-  static CustomNetworkManager* Configure(const NetTestLink& link, const std::string& name, uint16_t port) {
+  static CustomNetworkManager* Configure(const NetTestLink& link, const std::string& name, uint16_t port,
+                                         const std::string& onlineScene = "SessionMatch") {
     auto* manager = AddSessionObject<CustomNetworkManager>(link, name, port);
-    manager->onlineScene = "SessionMatch";
+    manager->onlineScene = onlineScene;
     manager->playerPrefab = Prefab{"Player"};
     manager->maxConnections = 8;
     return manager;

@@ -10,6 +10,7 @@
 #include "engine/anim/Cloth.h"
 #include "engine/core/Screen.h"
 #include "engine/image/Texture2D.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
@@ -122,6 +123,22 @@ TEST_F(CaptureScene, AFlagIsMadeWithItsPoleClothAndButtonAndTheBasesWithTheirBut
   ASSERT_TRUE(uk.tankCount && uk.tankLine && uk.tankCountRect && uk.tankRect);
   EXPECT_EQ(scene.map->spawnPoints[1]->position(), Vector3(40, 0, 0));
   EXPECT_EQ(scene.map->spawnPoints[1]->localScale(), Vector3(30, 1, 1));
+}
+
+TEST_F(CaptureScene, EachPoleIsStoodOnTheGroundBelowItsFlagAFlagAFrame) {
+  Object* ground = Object::Create("Ground");
+  ground->transform().SetPosition({0, -3, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({20, 2, 20});
+  scene.map->CreateFlag("A", {0, 5, 0}, Vector3::zero);
+  scene.map->CreateFlag("B", {500, 5, 0}, Vector3::zero);
+  const auto pole = [&](size_t i) { return Flag(i).flagCloth->transform().parent()->position(); };
+  const RoutineHandle grounding = scene.map->AdjustFlagPoles();
+  scene.Frames(1);
+  EXPECT_EQ(pole(0), Vector3(0, -2, 0)) << "on the ground's top";
+  EXPECT_EQ(pole(1), Vector3(500, 5, 0)) << "the next flag waits for the next frame";
+  scene.Frames(2);
+  EXPECT_FALSE(grounding.running());
+  EXPECT_EQ(pole(1), Vector3(500, 5, 0)) << "nothing below: the pole stays";
 }
 
 TEST_F(CaptureScene, ThreeBlueSoldiersAgainstOneRedTakeTheFlagAtATenthASecondAndItsClothShowsTheirNation) {

@@ -16,8 +16,7 @@
 #include "match/PlayersManager.h"
 #include "match/ScoreUpdate.h"
 #include "soldier/PlayerControl.h"
-#include "tests/support/NetFixtures.h"
-#include "tests/support/Peer.h"
+#include "tests/match/GameSessionFixture.h"
 #include "world/FlagUI.h"
 #include "world/MapManager.h"
 
@@ -39,14 +38,6 @@ struct ConquestSession {
       });
   }
 
-  static CustomNetworkManager* Session(const NetTestLink& link, const std::string& name, uint16_t port) {
-    auto* manager = AddSessionObject<CustomNetworkManager>(link, name, port);
-    manager->onlineScene = "Match";
-    manager->playerPrefab = Prefab{"Player"};
-    manager->maxConnections = 8;
-    return manager;
-  }
-
   bool Until(const std::function<bool()>& done, float seconds) {
     return StepUntil({&host, &client}, done, static_cast<int>(seconds / FRAME_SECONDS), FRAME_SECONDS);
   }
@@ -57,11 +48,11 @@ struct ConquestSession {
       SettingsStore::SetInt("MatchType", 1);
       SettingsStore::SetString("MatchMap", "Durareze");
       MapImport::ImportOfficialMaps(GameLibrary::GetOfficialMaps());
-      Session(link, "host", 0)->StartHost();
+      GameSession::Configure(link, "host", 0, "Match")->StartHost();
       return SessionPort();
     });
     ASSERT_TRUE(Until([&] { return host.Run([] { return PlayerControl::Local && PlayerControl::Local->team != "Lobby"; }); }, 60.f));
-    client.Run([&] { Session(link, "client", port)->StartClient(); });
+    client.Run([&] { GameSession::Configure(link, "client", port, "Match")->StartClient(); });
     auto ready = [] {
       const MapManager* map = MapManager::Instance;
       const PlayerControl* local = PlayerControl::Local;
