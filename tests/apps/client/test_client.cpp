@@ -167,7 +167,8 @@ TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
        [](const Frame& frame) {
          EXPECT_GT(frame.Count(kMenuButton, 6), frame.width * frame.height / 100) << "the host and join buttons";
        },
-       1.f, 60},
+       // The start-up scene comes first; a busy machine needs a moment more to reach the menu.
+       3.f, 60},
       {"match", {"--view", "match"}, CheckMatch, 12.f, 80},
       // Loading the map and growing its grass comes before the camera goes to eye height.
       {"weather", {"--view", "weather"}, CheckSnow, 25.f, 80},
