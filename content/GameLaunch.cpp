@@ -1,32 +1,96 @@
 #include "content/GameLaunch.h"
 
 #include "content/GameScenes.h"
+#include "editor/KorvEditorController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/StringUtil.h"
 #include "frontend/GameSettings.h"
 #include "frontend/MenuControl.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/Transport.h"
+#include "engine/render/Camera.h"
 #include "match/CustomNetworkManager.h"
 #include "match/MatchState.h"
+#include "match/LoadingUI.h"
+#include "world/MapFolder.h"
+#include "world/MapManager.h"
+#include "world/TerrainManager.h"
 
 namespace {
+// Where the editor view looks at the object it selects from: behind, left and above it.
+constexpr Vector3 EDITOR_VIEW_OFFSET{-26.f, 16.f, -30.f};
+constexpr std::string_view EDITOR_VIEW_OBJECT = "House_A";
+
 // Waits for the menu, then does what the command line asked of it.
 class MenuAction : public Component {
  public:
   std::optional<std::string> join;
   std::optional<std::string> hostMatchOn;
+  std::optional<std::string> editMap;
 
   void Start() override { StartRoutine(Act()); }
 
  private:
+  // The map's pictures and lines through the world's own loader, then a house selected in
+  // logic mode with the camera turned toward it.
+  Routine ShowInEditor(std::string name) {
+    auto started = [] {
+      return KorvEditorController::Current() && TerrainManager::Instance && TerrainManager::Instance->terrainMesh &&
+             MapManager::Instance;
+    };
+    co_await WaitUntil(started);
+    co_await NextFrame();
+    const std::optional<MapFolder> folder = MapFolder::Named(name);
+    const std::optional<std::string> text = folder ? folder->ReadMapText() : std::nullopt;
+    if (!text) {
+      Log::Warning("[hedgerow] no map " + name + " to show in the editor");
+      co_return;
+    }
+    TerrainManager* terrain = TerrainManager::Instance;
+    terrain->LoadMapPictures(folder->Read(MapFolder::File::heightMap).value_or(std::vector<uint8_t>()),
+                             folder->Read(MapFolder::File::colorMap).value_or(std::vector<uint8_t>()));
+    terrain->CreateShape();
+    MapManager* map = MapManager::Instance;
+    map->customMapData = StringUtil::SplitLines(*text);
+    const RoutineHandle loading = map->StartRoutine(map->LoadMapData());
+    // The house is selected as soon as it stands, while the rest of the map goes on loading.
+    auto houseOrLoaded = [loading] { return FirstViewObject() || !loading.running(); };
+    co_await WaitUntil(houseOrLoaded);
+    KorvEditorController* editor = KorvEditorController::Current();
+    if (Object* object = FirstViewObject(); object && editor) {
+      editor->SelectEditMode("logic");
+      Transform& view = editor->cam->transform();
+      view.SetPosition(object->transform().position() + EDITOR_VIEW_OFFSET);
+      view.LookAt(object->transform().position());
+      const Vector3 angles = view.eulerAngles();
+      editor->camRot = Vector2(angles.y, angles.x);
+      editor->SetObjInitials(*object);
+      editor->ObjectSelect(*object, true, true, std::nullopt);
+      Log::Info("[hedgerow] editing " + name + " with " + object->name + " selected");
+    }
+    auto loaded = [loading] { return !loading.running(); };
+    co_await WaitUntil(loaded);
+    if (LoadingUI* overlay = LoadingUI::Instance) overlay->Loading("", 0.f, 1.f);
+  }
+
+  static Object* FirstViewObject() {
+    if (!MapManager::Instance) return nullptr;
+    for (const Ref<Object>& placed : MapManager::Instance->spawnedObjects)
+      if (Object* object = placed.get(); object && object->name.rfind(EDITOR_VIEW_OBJECT, 0) == 0) return object;
+    return nullptr;
+  }
+
   Routine Act() {
     co_await WaitUntil([] { return MenuControl::Instance != nullptr && CustomNetworkManager::Instance() != nullptr; });
     co_await NextFrame();
     MenuControl* menu = MenuControl::Instance;
-    if (join) {
+    if (editMap) {
+      menu->LoadScene("Editor");
+      co_await ShowInEditor(*editMap);
+    } else if (join) {
       menu->JoinAddress(*join);
       // A scripted join that the host turns away ends the program with a failure.
       co_await WaitWhile([] { return NetworkClient::active(); });
@@ -52,12 +116,13 @@ class MenuAction : public Component {
 
 void GameLaunch::Start() const {
   RegisterGameContent();
-  if (join || hostMatchOn) {
+  if (join || hostMatchOn || editMap) {
     Object* action = Object::Create("CommandLineAction");
     Object::DontDestroyOnLoad(action);
     auto* menuAction = action->AddComponent<MenuAction>();
     menuAction->join = join;
     menuAction->hostMatchOn = hostMatchOn;
+    menuAction->editMap = editMap;
   }
   SceneManager::LoadScene(0);
   if (join) Log::Info("[hedgerow] joining " + *join);

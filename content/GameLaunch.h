@@ -4,12 +4,14 @@
 
 // Starts the game's scenes on the current engine: the start-up scene, then the menu. With
 // `join`, the menu joins that host as soon as it has started (the command-line entry to the
-// menu's join); with `hostMatchOn`, it hosts a conquest match on that map. A join the host refuses
-// (it is full) is logged and quits with REFUSED_EXIT_CODE.
+// menu's join); with `hostMatchOn`, it hosts a conquest match on that map; with `editMap`, it
+// opens the map editor, shows that map there and selects one of its houses in logic mode. A
+// join the host refuses (it is full) is logged and quits with REFUSED_EXIT_CODE.
 struct GameLaunch {
   static constexpr int REFUSED_EXIT_CODE = 4;
 
-  std::optional<std::string> join;
-  std::optional<std::string> hostMatchOn;
+  std::optional<std::string> join = std::nullopt;
+  std::optional<std::string> hostMatchOn = std::nullopt;
+  std::optional<std::string> editMap = std::nullopt;
   void Start() const;
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "content/ArmsContent.h"
+#include "content/EditorCanvas.h"
 #include "content/MarkerTemplates.h"
 #include "content/MatchCanvas.h"
 #include "content/MatchWorld.h"
@@ -11,7 +12,9 @@
 #include "content/PlayerTemplate.h"
 #include "content/SoundSynth.h"
 #include "engine/audio/AudioSource.h"
+#include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/EnetTransport.h"
@@ -120,6 +123,20 @@ MapManager* MakeMap() {
   return map;
 }
 
+Light* MakeSun() {
+  Object* sun = Object::Create("Sun");
+  auto* light = sun->AddComponent<Light>();
+  light->type = LightType::Directional;
+  sun->transform().SetEulerAngles({50, -30, 0});
+  return light;
+}
+
+TerrainManager* MakeTerrain() {
+  Object* ground = Object::Create("Terrain");
+  ground->AddComponent<MeshRenderer>();
+  return ground->AddComponent<TerrainManager>();
+}
+
 void BuildMatch(Scene&) {
   Camera* sceneCamera = MakeCamera("Scene Camera");
   // The overview over the valley from the south, until the map places the camera over the
@@ -127,10 +144,7 @@ void BuildMatch(Scene&) {
   sceneCamera->transform().SetPosition({0, 90, -330});
   sceneCamera->transform().LookAt({0, 0, 0});
   sceneCamera->farClipPlane = 2000.f;
-  Object* sun = Object::Create("Sun");
-  auto* light = sun->AddComponent<Light>();
-  light->type = LightType::Directional;
-  sun->transform().SetEulerAngles({50, -30, 0});
+  Light* light = MakeSun();
   MakeGameLibrary();
   Object* controller = Object::Create("GameManager");
   controller->AddComponent<NetworkIdentity>()->sceneId = kGameManagerSceneId;
@@ -141,11 +155,47 @@ void BuildMatch(Scene&) {
   users->AddComponent<NetworkIdentity>()->sceneId = kUserTableSceneId;
   users->AddComponent<ServerLocalUsers>();
   BuildMatchCanvas(*match, *MakeMap());
-  Object* ground = Object::Create("Terrain");
-  ground->AddComponent<MeshRenderer>();
-  auto* terrain = ground->AddComponent<TerrainManager>();
-  BuildMatchWorld(*sceneCamera, *light, *terrain);
+  BuildMatchWorld(*sceneCamera, *light, *MakeTerrain());
   Object::Create("LoadingUI")->AddComponent<LoadingUI>();
+}
+
+// The team bases of a new map in the editor: either end of the valley, facing each other,
+// as wide as the official map's.
+struct EditorBase {
+  const char* name;
+  Vector3 position;
+  float yaw;
+};
+constexpr EditorBase EDITOR_BASES[] = {{MapManager::RED_BASE, {-250.f, 10.f, 0.f}, 90.f},
+                                       {MapManager::BLUE_BASE, {250.f, 10.f, 0.f}, 270.f}};
+constexpr Vector3 EDITOR_BASE_SCALE{30.f, 1.f, 1.f};
+
+// The editor works offline on the world's singletons: no session, no match controller. Its
+// camera starts close enough over the middle for a placed object to land on the ground.
+void BuildEditor(Scene&) {
+  Camera* camera = MakeCamera("Editor Camera");
+  camera->farClipPlane = 2000.f;
+  camera->transform().SetPosition({0.f, 40.f, -80.f});
+  camera->transform().LookAt({0.f, 0.f, 0.f});
+  Light* light = MakeSun();
+  MakeGameLibrary();
+  MapManager* map = MakeMap();
+  for (const EditorBase& base : EDITOR_BASES) {
+    Object* object = Object::Create(base.name);
+    object->transform().SetParent(&map->transform(), false);
+    object->transform().SetPositionAndRotation(base.position, Quaternion::Euler(0.f, base.yaw, 0.f));
+    object->transform().SetLocalScale(EDITOR_BASE_SCALE);
+    map->spawnPoints.push_back(&object->transform());
+  }
+  // A new map's ground: the environment sliders' first values place it.
+  TerrainManager* terrain = MakeTerrain();
+  terrain->TerrainTransform().SetPosition({0.f, -2.f, 0.f});
+  terrain->TerrainTransform().SetLocalScale({3.f, 30.f, 3.f});
+  BuildEditorWorld(*light, *terrain);
+  Object::Create("LoadingUI")->AddComponent<LoadingUI>();
+  auto* editor = Object::Create("KorvEditor")->AddComponent<KorvEditorController>();
+  editor->cam = camera;
+  BuildEditorCanvas(*editor, *map);
 }
 }  // namespace
 
@@ -155,6 +205,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene(0, "BeforeMenu", BuildBeforeMenu);
     SceneManager::RegisterScene(1, "Menu", BuildMenu);
     SceneManager::RegisterScene(2, "Match", BuildMatch);
+    SceneManager::RegisterScene(3, "Editor", BuildEditor);
   });
 }
 
@@ -166,6 +217,7 @@ void RegisterGameContent() {
     RegisterPlayerTemplate();
     RegisterPlaceableTemplates();
     RegisterArmsContent();
+    RegisterEditorCards();
     MarkerTemplates::Register();
     RegisterGameScenes();
   });

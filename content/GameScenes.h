@@ -1,7 +1,8 @@
 #pragma once
 
-// The three scenes of the game in the build list: the start-up scene "BeforeMenu" (0), the
-// menu "Menu" (1) and the match "Match" (2), the session manager's online scene.
+// The scenes of the game in the build list: the start-up scene "BeforeMenu" (0), the menu
+// "Menu" (1), the match "Match" (2), the session manager's online scene, and the map editor
+// "Editor" (3), which the menu opens by name.
 void RegisterGameScenes();
 
 // Everything the programs register before the first scene: built-in resources, layers,

@@ -100,8 +100,10 @@ void AddCameraEffects(Camera& camera) {
   view.AddComponent<SetDepthTextureMode>()->cam = &camera;
 }
 
-void BuildMatchWorld(Camera& sceneCamera, Light& sun, TerrainManager& terrain) {
-  const bool drawn = !Application::isDedicatedServer();
+namespace {
+// What every scene with a map has: the fog, the ground's materials, the grass and the
+// ambience (switched off where nothing is drawn).
+AmbienceManager& BuildWorldLooks(Light& sun, TerrainManager& terrain, bool drawn) {
   RenderSettings::fog = true;
   RenderSettings::fogMode = FogMode::ExponentialSquared;
 
@@ -115,7 +117,6 @@ void BuildMatchWorld(Camera& sceneCamera, Light& sun, TerrainManager& terrain) {
   grass->grassMesh = WorldLook::GrassTuft();
   grass->grassMaterial = WorldLook::GrassMaterial();
   grass->SetEnabled(drawn);
-  Object::Create("MapOptimizer")->AddComponent<MapOptimizer>();
 
   auto* ambience = Object::Create("Ambience")->AddComponent<AmbienceManager>();
   ambience->mainLight = &sun;
@@ -123,11 +124,23 @@ void BuildMatchWorld(Camera& sceneCamera, Light& sun, TerrainManager& terrain) {
                           std::make_shared<Flare>(Flare{"Sun_Bright"})};
   // Where nothing is drawn the ambience only keeps the conditions that the match reads.
   ambience->SetEnabled(drawn);
+  return *ambience;
+}
+}  // namespace
+
+void BuildMatchWorld(Camera& sceneCamera, Light& sun, TerrainManager& terrain) {
+  const bool drawn = !Application::isDedicatedServer();
+  AmbienceManager& ambience = BuildWorldLooks(sun, terrain, drawn);
+  Object::Create("MapOptimizer")->AddComponent<MapOptimizer>();
   if (!drawn) return;
 
-  AddWeatherPresentation(*ambience);
+  AddWeatherPresentation(ambience);
   AddMusicAndCalls();
   auto* footprints = Object::Create("SnowFootprints")->AddComponent<PaintTextcoord>();
   footprints->snowMaterial = terrain.terrainMaterialHeavySnow;
   AddCameraEffects(sceneCamera);
+}
+
+void BuildEditorWorld(Light& sun, TerrainManager& terrain) {
+  AddWeatherPresentation(BuildWorldLooks(sun, terrain, true));
 }

@@ -10,6 +10,11 @@ class TerrainManager;
 // and the view's screen effects.
 void BuildMatchWorld(Camera& sceneCamera, Light& sun, TerrainManager& terrain);
 
+// The same world for the map editor: the ground's materials, the grass and the ambience
+// with its rain, snow and weather sounds; no music, no optimiser, no footprints and no
+// screen effects.
+void BuildEditorWorld(Light& sun, TerrainManager& terrain);
+
 // The screen effects of a match view: grain, grey-out and blur always, motion blur and the
 // fisheye lens as the settings ask, and a depth texture. Any camera that shows the match
 // takes them.

@@ -60,7 +60,7 @@ void BuildMenuCanvas(MenuControl& menu) {
   scaler->matchWidthOrHeight = 1.f;
   Transform& top = root->transform();
 
-  Image* panel = PlaceUiChild<Image>(top, "Main Panel", {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 440.f});
+  Image* panel = PlaceUiChild<Image>(top, "Main Panel", {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 480.f});
   panel->color = kPanel;
   Transform& inPanel = panel->transform();
   Text* title = Label(inPanel, "<b>HEDGEROW</b>", {0.f, 160.f}, {520.f, 70.f}, 52);
@@ -73,7 +73,8 @@ void BuildMenuCanvas(MenuControl& menu) {
   menu.ipInput->onEndEdit.AddListener([&menu](const std::string&) { menu.ApplyIpAndPort(); });
   MenuButton(inPanel, "HOST", {-110.f, -90.f})->onClick.AddListener([&menu] { menu.LocalHost(); });
   MenuButton(inPanel, "JOIN", {110.f, -90.f})->onClick.AddListener([&menu] { menu.LocalJoin(); });
-  Label(inPanel, "Version: <color=grey>" + Application::version + "</color>", {0.f, -180.f}, {520.f, 26.f}, 16);
+  MenuButton(inPanel, "EDITOR", {0.f, -150.f})->onClick.AddListener([&menu] { menu.LoadScene("Editor"); });
+  Label(inPanel, "Version: <color=grey>" + Application::version + "</color>", {0.f, -200.f}, {520.f, 26.f}, 16);
 
   Image* error = PlaceUiChild<Image>(top, "Error Panel", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 220.f});
   error->color = {0.25f, 0.06f, 0.05f, 0.95f};

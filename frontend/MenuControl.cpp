@@ -151,6 +151,8 @@ void MenuControl::ShowErrorPanel() {
   ApplyAddress("", true);
 }
 
+void MenuControl::LoadScene(std::string_view name) { SceneManager::LoadScene(name); }
+
 void MenuControl::CloseErrorPanel() {
   GameSettings::ErrorTitle.Delete();
   GameSettings::ErrorReason.Delete();

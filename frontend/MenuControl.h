@@ -74,6 +74,8 @@ class MenuControl : public Component {
   // Takes an "address:port" as the address field would, then joins.
   void JoinAddress(const std::string& field);
   void Disconnect();
+  // Loads the scene of that name: the map editor opens this way.
+  void LoadScene(std::string_view name);
 
   void LoadMatchSettings();
   void ApplyMatchSettings();

@@ -47,5 +47,6 @@ void MapManager::EnsureTeamBases() {
 
 Camera* MapManager::GetActiveCamera() const {
   if (GameManager* match = GameManager::Instance) return match->activeCamera.get();
+  if (KorvEditor* editor = KorvEditor::Instance) return editor->cam.get();
   return nullptr;
 }

@@ -20,6 +20,7 @@ class Cloth;
 class Destructable;
 class EntitiesPath;
 class FlagUI;
+class Image;
 class Material;
 class Object;
 class Projector;
@@ -102,6 +103,10 @@ class MapManager : public Component {
   // The team bases: 0 the "Red" (GER) base, 1 the "Blue" (UK) base. When the scene gives
   // none, the map makes them as its children.
   std::vector<Ref<Transform>> spawnPoints;
+  // The editor's two team base buttons and its markers of single spawn spots, which the
+  // editor places on its marker layer each frame.
+  std::vector<Ref<RectTransform>> spawnPointsUI;
+  std::vector<Ref<Image>> spawnPointsIndividual;
   // The play area, and its outline on the ground; the outline's far plane is its fade.
   Bounds playgroundBounds;
   Ref<Projector> boundaryOutline;
@@ -113,10 +118,11 @@ class MapManager : public Component {
   // Applies customMapData line by line, a frame's pause every 20 lines, then places the
   // scene camera and rebuilds the terrain's point cloud.
   Routine LoadMapData();
-  // Places one object from its template: named template + "_" + id, its file id kept.
-  // Nothing (null) when no placeable template has the name's base.
+  // Places one object from its template: named template + "_" + id, its file id kept
+  // unless it is the editor's duplicate, which takes the next id. Nothing (null) when no
+  // placeable template has the name's base.
   Object* SpawnObject(std::string_view name, Vector3 position, Vector3 eulerAngles, Vector3 scale,
-                      std::optional<std::string_view> command);
+                      std::optional<std::string_view> command, bool duplicate = false);
   // The placeable template a name stands for, from the cache or else the fixed registry.
   std::optional<Prefab> GetObjectPrefab(std::string_view name);
 
@@ -138,7 +144,7 @@ class MapManager : public Component {
   // The flag standing at this position, or none.
   const Flag* FlagAt(Vector3 position) const;
 
-  // The match's active camera; else none.
+  // The match's active camera; the editor's inside the editor; else none.
   Camera* GetActiveCamera() const;
   // Recomputes the play area and shows its outline afresh.
   void CalculatePlayBounds();

@@ -18,7 +18,7 @@ std::optional<Prefab> MapManager::GetObjectPrefab(std::string_view name) {
 }
 
 Object* MapManager::SpawnObject(std::string_view name, Vector3 position, Vector3 eulerAngles, Vector3 scale,
-                                std::optional<std::string_view> command) {
+                                std::optional<std::string_view> command, bool duplicate) {
   const std::optional<Prefab> prefab = GetObjectPrefab(name);
   if (!prefab) return nullptr;
   Object* placed = Object::Instantiate(prefab->name, position, Quaternion::Euler(eulerAngles));
@@ -26,7 +26,7 @@ Object* MapManager::SpawnObject(std::string_view name, Vector3 position, Vector3
   placed->transform().SetLocalScale(scale);
 
   const std::string templateName = prefab->name.substr(SpawnRules::TEMPLATE_FOLDER.size());
-  const SpawnRules::Naming naming = SpawnRules::NameSpawned(name, templateName, spawnedId);
+  const SpawnRules::Naming naming = SpawnRules::NameSpawned(name, templateName, spawnedId, duplicate);
   placed->name = naming.name;
   spawnedId = naming.spawnedId;
 

@@ -19,9 +19,14 @@ const std::map<std::string, ClientViews::Start, std::less<>>& Table() {
          GameLaunch{}.Start();
          return true;
        }},
+      {"editor",
+       [] {
+         GameLaunch{.editMap = "Durareze"}.Start();
+         return true;
+       }},
       {"match",
        [] {
-         GameLaunch{std::nullopt, std::string("Durareze")}.Start();
+         GameLaunch{.hostMatchOn = "Durareze"}.Start();
          return true;
        }},
       // Snow on the road into the village from the west, from a soldier's eyes.

@@ -50,7 +50,7 @@ int Run(const ClientOptions& options, const char* argv0) {
   const std::string view = options.join ? std::string("menu")
                                         : (options.view.empty() ? std::string(ClientViews::kDefault) : options.view);
   if (options.join) {
-    GameLaunch{options.join, std::nullopt}.Start();
+    GameLaunch{.join = options.join}.Start();
   } else {
     const ClientViews::Start* start = ClientViews::Find(view);
     if (!start) {

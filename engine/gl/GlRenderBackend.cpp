@@ -121,11 +121,13 @@ void GlRenderBackend::RenderView(const CameraView& view, const FrameLights& ligh
 }
 
 void GlRenderBackend::Render(const RenderFrame& frame) {
+  frameOutlines_ = &frame.outlines;
   for (const CameraView& view : frame.views) {
     if (view.pixelWidth <= 0 || view.pixelHeight <= 0) continue;
     ++current_.cameras;
     RenderView(view, GatherLights(frame, view));
   }
+  frameOutlines_ = nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   textures_.SetDrawingInto(nullptr);
 }

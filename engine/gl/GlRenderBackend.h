@@ -19,6 +19,7 @@
 
 class Material;
 class Mesh;
+class Outline;
 struct GlShaderSource;
 struct InstancedDraw;
 
@@ -29,6 +30,7 @@ struct InstancedDraw;
 // first, then transparent ones back to front. A camera with image effects draws into a
 // texture that its effects pass on to the target. What a camera draws into a render
 // texture is also read back into the texture's pixel store, so that ReadPixels sees it.
+// Outlined objects get their highlight over everything else the camera drew.
 class GlRenderBackend : public RenderBackend {
  public:
   GlRenderBackend();
@@ -79,6 +81,7 @@ class GlRenderBackend : public RenderBackend {
   void RenderView(const CameraView& view, const FrameLights& lights);
   void DrawScene(const CameraView& view, const FrameLights& lights);
   void DrawSky(const CameraView& view, const FrameLights& lights);
+  void DrawOutlines(const CameraView& view);
   void CollectRenderers(const CameraView& view, std::vector<DrawItem>& items) const;
   void CollectInstanced(const CameraView& view, std::vector<DrawItem>& items) const;
   void Draw(const DrawItem& item, const CameraView& view, const FrameLights& lights);
@@ -97,6 +100,9 @@ class GlRenderBackend : public RenderBackend {
   GlMeshes meshes_;
   std::map<std::pair<std::string, bool>, std::unique_ptr<GlProgram>> scenePrograms_;
   std::map<std::string, std::unique_ptr<GlProgram>> screenPrograms_;
+  std::unique_ptr<GlProgram> outlineProgram_;
+  // The frame being drawn's highlighted objects.
+  const std::vector<Outline*>* frameOutlines_ = nullptr;
   // The view whose values each program holds, so they are set once per view.
   std::unordered_map<const GlProgram*, uint64_t> programView_;
   uint64_t viewSerial_ = 0;

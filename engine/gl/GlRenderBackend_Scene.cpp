@@ -236,6 +236,7 @@ void GlRenderBackend::DrawScene(const CameraView& view, const FrameLights& light
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   for (const DrawItem& item : items) Draw(item, view, lights);
+  DrawOutlines(view);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CW);

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
-#include <thread>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,6 +20,7 @@
 #include "match/GameManager.h"
 #include "world/MapManager.h"
 #include "world/MapPicture.h"
+#include "tests/support/FrameLoop.h"
 #include "world/TerrainManager.h"
 
 inline constexpr float FRAME = 1.f / 60.f;
@@ -71,12 +70,7 @@ struct WorldScene {
   }
   // Frames until `done` holds; between frames it gives the bake's worker a millisecond.
   bool Until(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      engine.Frame(FRAME);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return FramesUntil(engine, done, maxFrames, FRAME);
   }
 
   // The terrain at (0, level, 0) with scale (size, height, size), built from a height map and

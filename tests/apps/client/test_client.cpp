@@ -111,7 +111,7 @@ struct ViewCase {
   const char* name;
   std::vector<std::string> arguments;
   std::function<void(const Frame&)> check;
-  // The match view needs time to load its map before the frame is taken.
+  // The match and editor views need time to load their map before the frame is taken.
   float after = 1.f;
   // The menu's flat panels have fewer colours than a scene.
   size_t minSpread = 150;
@@ -148,6 +148,14 @@ void CheckDemo(const Frame& frame) {
   EXPECT_GT(frame.Count([](int r, int g, int b) { return b > r + 30 && b > g + 5; }), total / 20) << "blue sky";
 }
 
+// The editor over Durareze: its controls, the ground and the selected house's cyan outline.
+void CheckEditor(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.Count(kMenuButton, 6), total / 100) << "the editor's buttons";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 20) << "green fields";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 90 && b > r + 70; }), 150) << "the selection's outline";
+}
+
 // Dear ImGui's dark style draws the focused window's title bar in this blue.
 constexpr Color kOverlayTitle{0.16f, 0.29f, 0.48f, 1.f};
 
@@ -172,6 +180,7 @@ TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
       {"match", {"--view", "match"}, CheckMatch, 12.f, 80},
       // Loading the map and growing its grass comes before the camera goes to eye height.
       {"weather", {"--view", "weather"}, CheckSnow, 25.f, 80},
+      {"editor", {"--view", "editor"}, CheckEditor, 20.f, 80},
   };
   Scratch scratch;
   for (const ViewCase& c : cases) {

@@ -2,6 +2,8 @@
 
 #include "UIFixture.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -76,5 +78,41 @@ TEST(CanvasScalerTest, TheScaleFactorFollowsTheMatchMode) {
     scaler.matchWidthOrHeight = c.match;
     EXPECT_FLOAT_EQ(scaler.ScaleFor({1600, 300}), c.scale);
   }
+}
+TEST_F(LayoutTest, AGridPlacesItsShownChildrenRowByRowInSiblingOrder) {
+  Canvas* canvas = MakeCanvas("Canvas_Cards");
+  auto* grid = Make<GridLayoutGroup>("Cards", *canvas, Vector2::zero, {400, 300});
+  grid->cellSize = {100, 50};
+  grid->spacing = {10, 5};
+  grid->padding = {4, 6};
+  grid->columns = 3;
+  std::vector<Image*> cards;
+  for (int i = 0; i < 5; ++i) cards.push_back(Make<Image>("Card " + std::to_string(i), *grid, Vector2::zero, {1, 1}));
+  cards[1]->gameObject().SetActive(false);
+  cards[4]->transform().SetAsFirstSibling();
+  Step();
+  // The grid's upper left corner is at (440, 510) on a 1280 x 720 screen.
+  const std::pair<int, Vector2> expected[] = {{4, {444, 454}}, {0, {554, 454}}, {2, {664, 454}}, {3, {444, 399}}};
+  for (const auto& [card, lowerLeft] : expected) {
+    EXPECT_EQ(cards[card]->rectTransform().GetScreenCorners()[0], lowerLeft) << card;
+    EXPECT_EQ(cards[card]->rectTransform().sizeDelta(), Vector2(100, 50));
+  }
+}
+
+TEST_F(LayoutTest, ATriggerHearsThePressAndTheLetGo) {
+  Canvas* canvas = MakeCanvas("Canvas_Pad");
+  auto* arrow = Make<Image>("Arrow", *canvas, Vector2::zero, {80, 80});
+  auto* trigger = arrow->gameObject().AddComponent<EventTrigger>();
+  std::vector<std::string> heard;
+  trigger->onPointerDown.AddListener([&] { heard.push_back("down"); });
+  trigger->onPointerUp.AddListener([&] { heard.push_back("up"); });
+  input.MoveMouseTo({640, 360});
+  input.PressMouseButton(0);
+  Step();
+  EXPECT_EQ(heard, std::vector<std::string>{"down"});
+  input.MoveMouseTo({100, 100});
+  input.ReleaseMouseButton(0);
+  Step();
+  EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"})) << "let go anywhere";
 }
 }  // namespace

@@ -1,0 +1,26 @@
+#include "engine/ui/GridLayoutGroup.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+
+Vector2 GridLayoutGroup::CellOffset(int index) const {
+  const int perRow = std::max(columns, 1);
+  const int column = index % perRow, row = index / perRow;
+  return Vector2(padding.x + column * (cellSize.x + spacing.x), padding.y + row * (cellSize.y + spacing.y));
+}
+
+void GridLayoutGroup::Arrange() const {
+  int index = 0;
+  for (Transform* child : transform().children()) {
+    if (!child->gameObject().activeSelf()) continue;
+    RectTransform& cell = RectTransform::Of(child->gameObject());
+    const Vector2 offset = CellOffset(index++);
+    cell.SetAnchorMin({0.f, 1.f});
+    cell.SetAnchorMax({0.f, 1.f});
+    cell.SetPivot({0.f, 1.f});
+    cell.SetSizeDelta(cellSize);
+    cell.SetAnchoredPosition({offset.x, -offset.y});
+  }
+}
