@@ -52,6 +52,9 @@ AudioSource* AddSource(Object& object, size_t group, bool loop) {
 ParticleSystem* AddPrecipitation(const char* name, float speed, float lifetime, float rate, float size,
                                  std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
   Object* object = Object::Create(name);
+  // Made inactive, so that it wakes with its own settings: it does not play until the weather
+  // asks for it.
+  object->SetActive(false);
   object->transform().SetEulerAngles({90.f, 0.f, 0.f});
   auto* emitter = object->AddComponent<ParticleSystem>();
   emitter->main.playOnAwake = false;
@@ -62,6 +65,7 @@ ParticleSystem* AddPrecipitation(const char* name, float speed, float lifetime, 
   emitter->shape.scale = {size, size, 2.f};
   emitter->renderer.mesh = std::move(mesh);
   emitter->renderer.material = std::move(material);
+  object->SetActive(true);
   return emitter;
 }
 
@@ -97,7 +101,7 @@ void AddCameraEffects(Camera& camera) {
   view.AddComponent<CustomPostProcessing>()->material = std::make_shared<Material>("ScreenGrade");
   view.AddComponent<FakeMotionBlur>()->material = std::make_shared<Material>("ScreenMotionBlur");
   view.AddComponent<FisheyeLensEffect>()->material = std::make_shared<Material>("ScreenFisheye");
-  view.AddComponent<SetDepthTextureMode>()->cam = &camera;
+  view.AddComponent<SetDepthTextureMode>();
 }
 
 namespace {

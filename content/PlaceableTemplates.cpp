@@ -10,7 +10,12 @@
 #include "bots_vehicles/EntitiesPath.h"
 #include "world/Destructable.h"
 #include "content/ProceduralMeshes.h"
+#include "content/SoundSynth.h"
+#include "content/SoundTable.h"
+#include "content/WorldLook.h"
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,6 +25,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "world/DrawMeshInstanced.h"
+#include "world/PropDistributor.h"
+#include "world/SoundOnImpact.h"
 #include "world/SpawnRules.h"
 
 namespace {
@@ -94,14 +102,16 @@ struct BuildingKind {
   float roofRise;
   Color wall, roof;
   MaterialType material;
+  // Lived in: a house may have a chimney, a barn has none.
+  bool hearth;
 };
 const BuildingKind BUILDINGS[] = {
     {"House_A", 8.f, 10.f, 6.f, 0.4f, 2, 1.4f, 2.3f, 3, 2, 2, 3.2f, {0.82f, 0.76f, 0.64f}, {0.55f, 0.24f, 0.18f},
-     MaterialType::brick},
+     MaterialType::brick, true},
     {"House_B", 6.f, 7.f, 3.4f, 0.4f, 1, 1.2f, 2.2f, 2, 2, 1, 2.4f, {0.62f, 0.55f, 0.47f}, {0.30f, 0.32f, 0.36f},
-     MaterialType::brick},
+     MaterialType::brick, true},
     {"Barn_A", 10.f, 14.f, 5.f, 0.3f, 1, 4.f, 4.f, 0, 0, 2, 3.5f, {0.45f, 0.32f, 0.20f}, {0.33f, 0.26f, 0.20f},
-     MaterialType::wood},
+     MaterialType::wood, false},
 };
 
 // Free-standing walls: one breakable side each.
@@ -118,10 +128,18 @@ const WallKind WALLS[] = {
 
 // Templates of one kind each.
 constexpr std::string_view SCALABLE_CUBE = "Cube_Scalable";
+constexpr std::string_view TREE = "Tree_";
 constexpr std::string_view BOT_PATH = "Path_Bot";
 constexpr std::string_view SMOKE = "Particle_Smoke_Long";
 constexpr Color CUBE_COLOR{0.6f, 0.6f, 0.6f};
 constexpr int DEBRIS_PIECES = 5;
+constexpr Color CHIMNEY_COLOR{0.45f, 0.3f, 0.25f};
+// One house in two has a chimney.
+constexpr int CHIMNEY_CHANCE = 2;
+constexpr float GARDEN_FLOWER_SIZE = 1.2f;
+
+// What only a drawn and heard world has: no dedicated server places these.
+bool Presented() { return !Application::isDedicatedServer(); }
 
 // ---- Shared meshes and materials: built once on each peer's thread, shared by every copy.
 
@@ -190,6 +208,24 @@ void AddCapsule(Object& object, const CapsuleShape& capsule) {
   collider->SetDirection(1);
 }
 
+// A lump that knocks once when it lands, with the debris sounds of its material.
+void AddImpactSound(Object& piece, MaterialType material) {
+  auto* source = piece.AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->spatialBlend = 1.f;
+  auto* impact = piece.AddComponent<SoundOnImpact>();
+  impact->playOnce = true;
+  impact->source = source;
+  // The library's debris rows: brick first, then wood.
+  const bool wood = material == MaterialType::wood;
+  int row = 0;
+  for (const LibrarySound& sound : SoundTable::Library()) {
+    if (sound.list != SoundList::debrisSounds) continue;
+    if ((row < 4) != wood) impact->sounds.push_back(SoundBank::Clip(sound.sound));
+    ++row;
+  }
+}
+
 // One breakable side: the intact wall (whose first box is the side's centre for damage),
 // the breached wall and the loose lumps, the last two hidden until it breaks.
 void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshKey, std::string_view name,
@@ -224,6 +260,7 @@ void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshK
     Object* piece = Model(*side, "Debris", debrisMesh, PropMaterial(),
                           {{x, 0.2f, z}, Quaternion::Euler(15.f * fi, 70.f * fi, 10.f * fi)});
     piece->transform().SetLocalScale(Vector3::one * (1.f + 0.2f * static_cast<float>(i % 2)));
+    if (Presented()) AddImpactSound(*piece, material);
     piece->SetActive(false);
     record.impactObjects.push_back(piece);
   }
@@ -240,9 +277,12 @@ Object* MakeDecor(const DecorKind& kind) {
 
 Object* MakeProp(const PropKind& kind) {
   Object* root = Object::Create(kind.name);
-  Model(*root, "Model", SharedMesh(std::string(kind.name), kind.mesh));
+  Object* model = Model(*root, "Model", SharedMesh(std::string(kind.name), kind.mesh));
   for (const BoxShape& box : kind.boxes) AddBox(*root, box);
   if (kind.capsule) AddCapsule(*root, *kind.capsule);
+  // Trees face every way, each the same way on every device.
+  if (kind.name.starts_with(TREE))
+    root->AddComponent<PropDistributor>()->propSets.push_back({1, model, true, Vector3::zero, {0.f, 360.f, 0.f}});
   return root;
 }
 
@@ -255,6 +295,32 @@ Object* MakeWreck(const WreckKind& kind) {
   Object* top = Model(*root, kind.topName, SharedMesh(key + "/Top", kind.top), PropMaterial(), {kind.topPosition});
   AddBox(*top, kind.topBox);
   return root;
+}
+
+// A chimney through the roof, on some houses by where each stands.
+void AddChimney(Object& house, const BuildingKind& kind) {
+  const float height = kind.roofRise * 0.6f + 1.f;
+  const std::string key(kind.name);
+  Object* chimney = Model(house, "Chimney", SharedMesh(key + "/Chimney", [&] {
+                            MeshBuilder builder;
+                            builder.AddBox({0.7f, height, 0.7f}, CHIMNEY_COLOR, {{0.f, height * 0.5f, 0.f}});
+                            return builder.Build("Chimney");
+                          }),
+                          PropMaterial(), {{kind.width * 0.2f, kind.wallHeight, kind.depth * 0.3f}});
+  house.AddComponent<PropDistributor>()->propSets.push_back({CHIMNEY_CHANCE, chimney, false, {}, {}});
+}
+
+// Flowers along the walls, where the ground around the building is open.
+void AddGarden(Object& building, const BuildingKind& kind) {
+  Object* garden = Child(building, "Garden");
+  auto* guide = garden->AddComponent<MeshFilter>();
+  guide->SetSharedMesh(SharedMesh(std::string(kind.name) + "/Garden",
+                                  [&] { return WorldLook::GardenGuide({kind.width, kind.depth}); }));
+  auto* flowers = garden->AddComponent<DrawMeshInstanced>();
+  flowers->geometryMesh = guide;
+  flowers->objectMesh = WorldLook::Flowers();
+  flowers->objectMat = WorldLook::FlowersMaterial();
+  flowers->objectSize = GARDEN_FLOWER_SIZE;
 }
 
 Object* MakeBuilding(const BuildingKind& kind) {
@@ -288,6 +354,9 @@ Object* MakeBuilding(const BuildingKind& kind) {
   auto* roofCollider = roof->AddComponent<MeshCollider>();
   roofCollider->SetMesh({roofMesh->vertices(), roofMesh->triangles(), {}});
   roofCollider->SetConvex(true);
+
+  if (kind.hearth) AddChimney(*root, kind);
+  if (Presented()) AddGarden(*root, kind);
   return root;
 }
 

@@ -82,12 +82,14 @@ bool AmbienceManager::IsSnowGround(TerrainCondition ground) {
   return ground == TerrainCondition::snowCondition || ground == TerrainCondition::heavySnowCondition;
 }
 
+// An emitter counts as playing while it emits: one that was stopped lets its last drops fall
+// but is started again at once when its weather returns.
 void AmbienceManager::FollowCamera(ParticleSystem& emitter, bool wanted) const {
   if (!wanted) {
-    if (emitter.isPlaying()) emitter.Stop();
+    if (emitter.isEmitting()) emitter.Stop();
     return;
   }
-  if (!emitter.isPlaying()) emitter.Play();
+  if (!emitter.isEmitting()) emitter.Play();
   const Transform& view = activeCamera->transform();
   emitter.transform().SetPosition(view.position() + Vector3::up * EMITTER_UP + view.forward() * EMITTER_AHEAD);
 }

@@ -35,31 +35,21 @@ struct Group {
   std::vector<Ref<Object>> cubes;
 };
 
-// One chunk's share of a group: the cubes whose meshes it merges, and those it only removes.
-struct ChunkPart {
+// The combine entries of a group's cubes that have a mesh, placed around the group's centre.
+std::vector<CombineInstance> Entries(const Group& group, Vector3 centre) {
   std::vector<CombineInstance> entries;
-  size_t vertices = 0;
-};
-
-std::vector<ChunkPart> SplitIntoChunks(const Group& group, Vector3 centre) {
-  std::vector<ChunkPart> parts(1);
   const Matrix4x4 toCentre = Matrix4x4::Translate(centre * -1.f);
   for (const Ref<Object>& entry : group.cubes) {
     const Object* model = CubeModel(entry);
     const MeshFilter* filter = model ? model->GetComponent<MeshFilter>() : nullptr;
-    const std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
+    std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
     if (!mesh) continue;
-    const auto count = static_cast<size_t>(mesh->vertexCount());
-    if (parts.back().vertices > 0 && parts.back().vertices + count > MapOptimizer::MAX_CHUNK_VERTICES)
-      parts.emplace_back();
-    CombineInstance entryMesh;
-    entryMesh.mesh = mesh;
-    entryMesh.transform = toCentre * model->transform().localToWorldMatrix();
-    parts.back().entries.push_back(std::move(entryMesh));
-    parts.back().vertices += count;
+    CombineInstance part;
+    part.mesh = std::move(mesh);
+    part.transform = toCentre * model->transform().localToWorldMatrix();
+    entries.push_back(std::move(part));
   }
-  if (parts.back().entries.empty()) parts.pop_back();
-  return parts;
+  return entries;
 }
 
 Object* MakeChunk(const std::string& name, Vector3 centre, std::span<const CombineInstance> entries,
@@ -91,6 +81,20 @@ int MapOptimizer::Cell(float coordinate) { return static_cast<int>(std::floor(co
 
 std::string MapOptimizer::ChunkName(int cellX, int cellZ, int chunkIndex) {
   return "CombinedCubes_" + std::to_string(cellX) + "_" + std::to_string(cellZ) + "_" + std::to_string(chunkIndex);
+}
+
+std::vector<size_t> MapOptimizer::ChunkRuns(std::span<const int> vertexCounts, int maxVertices) {
+  std::vector<size_t> runs;
+  long long inRun = 0;
+  for (const int count : vertexCounts) {
+    if (runs.empty() || (inRun > 0 && inRun + count > maxVertices)) {
+      runs.push_back(0);
+      inRun = 0;
+    }
+    ++runs.back();
+    inRun += count;
+  }
+  return runs;
 }
 
 void MapOptimizer::BatchMaterials() {
@@ -146,15 +150,21 @@ Routine MapOptimizer::CombineCubeMeshes() {
         ++present;
       }
     if (present > 0) centre = centre / static_cast<float>(present);
-    const std::vector<ChunkPart> parts = SplitIntoChunks(group, centre);
-    if (parts.empty()) continue;
-    if (parts.size() > 1)
+    const std::vector<CombineInstance> entries = Entries(group, centre);
+    if (entries.empty()) continue;
+    std::vector<int> vertexCounts;
+    for (const CombineInstance& entry : entries) vertexCounts.push_back(entry.mesh->vertexCount());
+    const std::vector<size_t> runs = ChunkRuns(vertexCounts, MAX_CHUNK_VERTICES);
+    if (runs.size() > 1)
       Log::Warning("[MapOptimizer] " + std::to_string(group.cubes.size()) + " cubes of one cell merged into " +
-                   std::to_string(parts.size()) + " chunks of at most " + std::to_string(MAX_CHUNK_VERTICES) +
+                   std::to_string(runs.size()) + " chunks of at most " + std::to_string(MAX_CHUNK_VERTICES) +
                    " vertices.");
-    for (size_t i = 0; i < parts.size(); ++i)
-      MakeChunk(ChunkName(group.cellX, group.cellZ, chunkIndex + static_cast<int>(i)), centre, parts[i].entries,
-                group.material);
+    size_t first = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      MakeChunk(ChunkName(group.cellX, group.cellZ, chunkIndex + static_cast<int>(i)), centre,
+                std::span(entries).subspan(first, runs[i]), group.material);
+      first += runs[i];
+    }
     std::unordered_set<const Object*> merged;
     for (const Ref<Object>& cube : group.cubes) {
       if (Object* object = cube.get()) {
@@ -165,7 +175,7 @@ Routine MapOptimizer::CombineCubeMeshes() {
     }
     if (MapManager* map = MapManager::Instance)
       std::erase_if(map->spawnedObjects, [&](const Ref<Object>& placed) { return merged.contains(placed.get()); });
-    for (size_t i = 0; i < parts.size(); ++i) {
+    for (size_t i = 0; i < runs.size(); ++i) {
       ++chunkIndex;
       if (LoadingUI* loading = LoadingUI::Instance)
         loading->Loading("Optimizing..", static_cast<float>(chunkIndex), static_cast<float>(groups.size()));

@@ -1,5 +1,7 @@
 #pragma once
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -36,6 +38,9 @@ class MapOptimizer : public Component {
   // The ground cell of a coordinate: floor(x / 200).
   static int Cell(float coordinate);
   static std::string ChunkName(int cellX, int cellZ, int chunkIndex);
+  // How many meshes of a group, in order, each chunk merges so that none passes the vertex
+  // limit (a mesh over it alone makes a chunk of its own).
+  static std::vector<size_t> ChunkRuns(std::span<const int> vertexCounts, int maxVertices);
 
   // One pass over the map's cubes: the first material of each look is kept (renamed
   // "CubeScalable_" + its number) and given to every look-alike; the others are destroyed.

@@ -1,5 +1,6 @@
 #include "world/ScreenEffects.h"
 
+#include "engine/core/Object.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "frontend/GameSettings.h"
@@ -17,6 +18,7 @@ void BrightnessEffect::OnRenderImage(const std::shared_ptr<RenderTexture>& sourc
 }
 
 void SetDepthTextureMode::OnEnable() {
+  if (!cam) cam = GetComponent<Camera>();
   if (Camera* camera = cam.get()) camera->depthTextureMode = mode;
 }
 

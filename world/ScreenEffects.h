@@ -38,7 +38,8 @@ class BrightnessEffect : public ImageEffect {
                      const std::shared_ptr<RenderTexture>& destination) override;
 };
 
-// Makes its camera render a depth texture while enabled.
+// Makes its camera (the one on its own object unless the scene names another) render a
+// depth texture while enabled.
 class SetDepthTextureMode : public Component {
  public:
   DepthTextureMode mode = DepthTextureMode::Depth;

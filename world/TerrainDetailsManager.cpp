@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "match/GameUtility.h"
 #include "world/MapManager.h"
+#include "world/MapPicture.h"
 #include "world/TerrainManager.h"
 
 namespace {
@@ -50,8 +51,6 @@ void TerrainDetailsManager::ReleaseBuffers() {
 int TerrainDetailsManager::RaysPerSample(GraphicsAmount level) {
   return level == GraphicsAmount::low ? 0 : 16 * static_cast<int>(level) + 16;
 }
-
-bool TerrainDetailsManager::GrowsGrass(Color color) { return color.g > 0.5f && color.r < 0.5f; }
 
 Matrix4x4 TerrainDetailsManager::BladeMatrix(const GrassPoint& blade) {
   Quaternion rotation = Quaternion::identity;
@@ -96,10 +95,10 @@ Routine TerrainDetailsManager::GenerateGrass() {
     co_return;
   }
   const int rays = RaysPerSample(level);
-  bool capped = false;
+  bool capped = maxGrassBlades <= 0;
   if (terrain)
     for (TerrainManager::TerrainPointCloud& sample : terrain->terrainLowPointClouds) {
-      if (!GrowsGrass(sample.color)) continue;
+      if (!MapPicture::GrowsGrass(sample.color)) continue;
       for (int i = 0; i < rays && !capped; ++i) {
         const float rx = Random::Range(-1.f, 1.f), rz = Random::Range(-1.f, 1.f);
         const Vector3 origin = sample.pos + Vector3(rx * RAY_SPREAD, RAY_HEIGHT, rz * RAY_SPREAD);
@@ -113,10 +112,10 @@ Routine TerrainDetailsManager::GenerateGrass() {
         blade.scale = Vector3(width, depth, Random::Range(0.2f, sample.color.g));
         blade.color = sample.color;
         sample.grassPoint.push_back(blade);
-        capped = ++grassCount_ >= MAX_GRASS_BLADES;
+        capped = ++grassCount_ >= maxGrassBlades;
       }
       if (capped) {
-        Log::Warning("[TerrainDetailsManager] stopped at " + std::to_string(MAX_GRASS_BLADES) +
+        Log::Warning("[TerrainDetailsManager] stopped at " + std::to_string(maxGrassBlades) +
                      " grass blades; the rest of the map has none.");
         break;
       }

@@ -49,12 +49,11 @@ class TerrainDetailsManager : public Component {
   static constexpr float RAY_HEIGHT = 50.f;
   static constexpr float RAY_SPREAD = 10.f;
   static constexpr float RAY_LENGTH = 100.f;
-  // However large the point cloud, no more blades than this are made (about 12 MB of
-  // blades and matrices).
-  static constexpr int MAX_GRASS_BLADES = 100000;
-
   // Scene value: false skips grass generation.
   bool generateDetails = true;
+  // However large the point cloud, no more blades than this are made (at the default about
+  // 12 MB of blades and matrices).
+  int maxGrassBlades = 100000;
   Ref<Camera> lastActiveCam;
   // Where the camera was at the last rebuild.
   Vector3 lastActiveCamPos;
@@ -87,8 +86,6 @@ class TerrainDetailsManager : public Component {
 
   // Rays cast around each green sample at a graphics level (none at low).
   static int RaysPerSample(GraphicsAmount level);
-  // A sample grows grass where its colour-map texel is green and not red.
-  static bool GrowsGrass(Color color);
   // Translation pos, the look rotation toward the normal (none for a zero normal) turned
   // about z by 360 degrees times its w, and scale.
   static Matrix4x4 BladeMatrix(const GrassPoint& blade);

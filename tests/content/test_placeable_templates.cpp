@@ -7,6 +7,8 @@
 
 #include "world/Destructable.h"
 #include "content/PlaceableTemplates.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -17,6 +19,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "world/MapText.h"
 #include "world/ObjectCommand.h"
+#include "world/DrawMeshInstanced.h"
+#include "world/PropDistributor.h"
+#include "world/SoundOnImpact.h"
 #include "world/SpawnRules.h"
 
 namespace {
@@ -178,5 +183,37 @@ TEST_F(PlaceableTemplatesTest, WrecksAndTreesHaveTheChildrenTheGameReachesFor) {
   Object* tree = Build("Tree_A");
   ASSERT_GE(tree->transform().childCount(), 1);
   EXPECT_NE(tree->transform().GetChild(0)->gameObject().GetComponent<MeshFilter>(), nullptr);
+}
+}  // namespace
+
+namespace {
+// What a drawn world adds to its props and what a dedicated server leaves out.
+TEST_F(PlaceableTemplatesTest, HousesGrowGardensAndTheirRubbleKnocksOnlyWhereTheWorldIsDrawn) {
+  for (const RuntimePlatform platform : {RuntimePlatform::Desktop, RuntimePlatform::DedicatedServer}) {
+    Application::platform = platform;
+    const bool drawn = platform == RuntimePlatform::Desktop;
+    Object* house = Build("House_A");
+    EXPECT_EQ(house->GetComponentInChildren<DrawMeshInstanced>(true) != nullptr, drawn);
+    const auto* marker = house->GetComponent<Destructable>();
+    const Object& rubble = *marker->destructiveSides[0].impactObjects[0];
+    const auto* knock = rubble.GetComponent<SoundOnImpact>();
+    EXPECT_EQ(knock != nullptr, drawn);
+    if (knock) {
+      EXPECT_TRUE(knock->playOnce);
+      EXPECT_EQ(knock->sounds.size(), 4u) << "the brick debris sounds";
+      EXPECT_EQ(knock->sounds[0]->name, "Debris_Brick_A");
+    }
+    const auto* chimney = house->GetComponent<PropDistributor>();
+    ASSERT_TRUE(chimney) << "chimneys on every peer: they look the same everywhere";
+    EXPECT_EQ(chimney->propSets[0].propObj->name, "Chimney");
+    Object::Destroy(house);
+  }
+  Application::platform = RuntimePlatform::Desktop;
+  EXPECT_FALSE(Build("Barn_A")->GetComponent<PropDistributor>()) << "no chimney on a barn";
+  const auto* tree = Build("Tree_B")->GetComponent<PropDistributor>();
+  ASSERT_TRUE(tree);
+  EXPECT_TRUE(tree->propSets[0].randomRot);
+  EXPECT_EQ(tree->propSets[0].visibilityChance, 1) << "always shown, only turned";
+  engine.Frame(0.02f);
 }
 }  // namespace
