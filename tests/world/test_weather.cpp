@@ -20,6 +20,11 @@
 
 namespace {
 using W = WeatherCondition;
+
+// The map editor as the world sees it.
+struct EditorStandIn : KorvEditor {
+  void ObjectSelect(Object&, bool, bool, std::optional<std::string>) override {}
+};
 using T = TerrainCondition;
 
 struct Weather : ::testing::Test {
@@ -217,8 +222,7 @@ TEST_F(Weather, TheGrainChangesEveryTwentyFourthOfASecondUnlessItIsOffOrInTheEdi
   }
   EXPECT_EQ(changes, 20) << "a second of frames at 60 a second: every third frame, the first after 1/24 s";
 
-  KorvEditor editor;
-  KorvEditor::Instance = &editor;
+  KorvEditor::Instance = Object::Create("Editor")->AddComponent<EditorStandIn>();
   scene.Frames(3);
   EXPECT_EQ(Shader::GetGlobalFloat("_GlobalGrainIntensity"), 0.f) << "never in the editor";
   KorvEditor::Instance = nullptr;
