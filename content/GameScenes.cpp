@@ -101,6 +101,10 @@ void MakeMatchSounds(GameManager& match) {
   match.warAmbience = LoopingSource(owner, "WarAmbience", sounds.warAmbience);
   match.seaSound = LoopingSource(owner, "SeaSound", sounds.sea);
   match.earRing = LoopingSource(owner, "EarRing", sounds.earRing);
+  // The local player's feedback sounds (hits, hit markers), heard flat.
+  auto* feedback = owner.AddComponent<AudioSource>();
+  feedback->playOnAwake = false;
+  match.soundFX = feedback;
   match.aprilFoolsWinClip = SoundBank::Clip(sounds.aprilFoolsWin);
   match.aprilFoolsLoseClip = SoundBank::Clip(sounds.aprilFoolsLose);
 }

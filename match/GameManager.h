@@ -85,6 +85,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
 
   // The explosion record replayed by joiners: one "type:position" line per explosion.
   std::string terrainExplosionsRecord;
+  // The record keeps this many lines at most, so that a joiner's download stays bounded.
+  static constexpr size_t MAX_EXPLOSION_RECORD_LINES = 20000;
   // The web server list service, where the dedicated server registers.
   std::string serverLink = "http://127.0.0.1:8080/serverlist";
 
@@ -129,14 +131,44 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void RpcVoteKick(uint32_t target, uint32_t initiator);
   const CallTable& networkCalls() const override;
 
-  // Queues a score feed entry for the local player.
-  void AddScoreFeedHistory(std::string_view name, std::string_view id, int score);
   // A chat line of `sender` answering the running vote: counted (and the sender marked as
   // having voted) when the vote runs, the sender has not voted and the text answers.
   // True when it was counted, so the chat does not show it.
   bool CountVoteAnswer(PlayerControl& sender, std::string_view text);
   // The tanks a nation may still have: half the match's tanks less its live ones.
   int RemainingVehicleCount(NationID nation) const;
+
+  // ---- The feeds of the local player's view: kill and chat lines, score entries and the
+  // subtitle, kept as the lines they show; the HUD draws them.
+  struct FeedLine {
+    // A kill line names killer and victim by entity key.
+    std::string murderer;
+    std::string target;
+    DamageType damageType = DamageType::accident;
+    int weaponId = 0;
+    bool headshot = false;
+    // A chat line: its text and its sender's entity key (empty without a sender).
+    std::string chat;
+    std::string sender;
+    // Game time when it came; a kill line shows for 5 s, a chat line for 8 s.
+    float madeAt = 0.f;
+  };
+  static constexpr float KILL_LINE_LIFE = 5.f;
+  static constexpr float CHAT_LINE_LIFE = 8.f;
+  // The lines still showing, newest first.
+  std::vector<FeedLine> killFeed;
+  // The match's own sound source for feedback sounds (hits, hit markers).
+  Ref<AudioSource> soundFX;
+
+  // A kill line; nothing without a local player.
+  void CreateFeed(std::string_view murderer, std::string_view target, DamageType damageType, int weaponId,
+                  bool headshot);
+  // A chat line from the sender, or from nobody; an empty text adds nothing.
+  void CreateChat(const PlayerControl* sender, std::string_view text);
+  // Queues a score entry for the local player; a "~" in the name is dropped.
+  void AddScoreFeedHistory(std::string_view name, std::string_view id, int score);
+  const std::string& Subtitle() const { return subtitle_; }
+  void Subtitle(std::string_view text) { subtitle_ = std::string(text); }
 
   // ---- The map build and the explosion replay.
   // Puts the map's world together on this peer (terrain, objects, flags, team bases) behind
@@ -155,6 +187,11 @@ class GameManager : public NetworkBehaviour, public MatchState {
     Vector3 point;
   };
   static std::optional<RecordedExplosion> ReadExplosionLine(std::string_view line);
+  // The record's line for one explosion: its type's name, ":", the point with one decimal.
+  static std::string ExplosionRecordLine(DamageType type, Vector3 point);
+  // Adds an explosion that this copy handled to its record; once the record is full the
+  // explosion still counts but is not recorded, which is logged once.
+  void AppendExplosionRecord(DamageType type, Vector3 point);
   // The crater radius of a damage type: its damage radius divided by 3 in whole numbers.
   static int CraterRadius(DamageType type);
   // The minimap's picture of the ground: the height map with each pixel's alpha limited by
@@ -183,6 +220,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void AmbientSounds();
   void UnderwaterAndFog(const PlayerControl* local);
   void ApplyFlagFills(const std::vector<FlagState>& fills);
+  // The 0.1 s tick on every peer: the map's destructible objects.
+  void FastTick();
   void SetupGame();
   void ReadCustomMap();
   void StartAdvertising();
@@ -191,8 +230,12 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // The map build and the replay as the player object's transfer asks for them.
   void ProvideMapBuild();
   void WithdrawMapBuild();
+  void AddFeedLine(FeedLine line);
   std::string _weatherOverride = "none";
   std::string voteKickBy;
+  std::string subtitle_;
+  bool explosionRecordFull_ = false;
+  float fastUpdateTimer = 0.f;
   uint32_t voteKickTarget = 0;
   float slowUpdateTimer = 0.f;
   float syncUpdateTimer = 0.f;

@@ -50,22 +50,6 @@ void Overlay(std::string_view status, float current, float max) {
   if (LoadingUI* loading = LoadingUI::Instance) loading->Loading(status, current, max);
 }
 
-// The blast radius each kind of explosion is dealt with.
-int DamageRadius(DamageType type) {
-  switch (type) {
-    case DamageType::launcher:
-    case DamageType::grenade: return 10;
-    case DamageType::shell: return 15;
-    case DamageType::vehicleExplosion: return 16;
-    default: return 1;
-  }
-}
-
-bool Digs(DamageType type) {
-  return type == DamageType::launcher || type == DamageType::grenade || type == DamageType::shell ||
-         type == DamageType::vehicleExplosion;
-}
-
 // Until the routine ends; a routine that has ended already costs no frame.
 Routine UntilEnded(RoutineHandle handle) {
   if (handle.running()) co_await WaitWhile([handle] { return handle.running(); });
@@ -130,7 +114,7 @@ std::shared_ptr<Texture2D> GameManager::MinimapPicture(const Texture2D& heightMa
 
 void GameManager::ApplyExplosionsRecord() { StartRoutine(RunExplosionsRecord()); }
 
-int GameManager::CraterRadius(DamageType type) { return DamageRadius(type) / 3; }
+int GameManager::CraterRadius(DamageType type) { return GameUtility::GetDamageRadius(type) / 3; }
 
 std::optional<GameManager::RecordedExplosion> GameManager::ReadExplosionLine(std::string_view line) {
   if (line.find(':') == std::string_view::npos) return std::nullopt;
@@ -143,6 +127,25 @@ std::optional<GameManager::RecordedExplosion> GameManager::ReadExplosionLine(std
   return RecordedExplosion{ParseDamageType(fields[0]).value_or(DamageType::grenade), *point};
 }
 
+std::string GameManager::ExplosionRecordLine(DamageType type, Vector3 point) {
+  return EnumName(type) + ":" + GameUtility::GetVectorString(point, 1) + "\n";
+}
+
+void GameManager::AppendExplosionRecord(DamageType type, Vector3 point) {
+  std::string& record = terrainExplosionsRecord;
+  // A record received while joining comes without its last line feed.
+  if (!record.empty() && record.back() != '\n') record += '\n';
+  const auto lines = static_cast<size_t>(std::count(record.begin(), record.end(), '\n'));
+  if (lines >= MAX_EXPLOSION_RECORD_LINES) {
+    if (!explosionRecordFull_)
+      Log::Warning("[GameManager] the explosion record holds " + std::to_string(lines) +
+                   " explosions; later ones are not recorded");
+    explosionRecordFull_ = true;
+    return;
+  }
+  record += ExplosionRecordLine(type, point);
+}
+
 Routine GameManager::RunExplosionsRecord() {
   if (terrainExplosionsRecord.size() < MIN_RECORD_LENGTH) co_return;
   const std::vector<std::string> lines = StringUtil::Split(terrainExplosionsRecord, '\n');
@@ -151,7 +154,7 @@ Routine GameManager::RunExplosionsRecord() {
     if (const std::optional<RecordedExplosion> explosion = ReadExplosionLine(line)) {
       const DamageType type = explosion->type;
       // The mesh is rebuilt once, after the last crater.
-      if (TerrainManager* terrain = TerrainManager::Instance; terrain && Digs(type))
+      if (TerrainManager* terrain = TerrainManager::Instance; terrain && GameUtility::IsExplosion(type))
         terrain->DeformTerrain(explosion->point, Vector3::up, 1.f, static_cast<float>(CraterRadius(type)), false,
                                true);
       if (type == DamageType::grenade) ++grenades;

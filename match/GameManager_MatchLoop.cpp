@@ -20,6 +20,7 @@
 #include "match/ScoreBoard.h"
 #include "match/ScoreUI.h"
 #include "soldier/PlayerControl.h"
+#include "world/Destructable.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -45,6 +46,11 @@ void PlayOnce(const std::shared_ptr<AudioClip>& clip) {
 
 void GameManager::Update() {
   if (Input::GetKeyDown(KeyCode::Escape)) TogglePauseMenu();
+  fastUpdateTimer -= Time::deltaTime;
+  if (fastUpdateTimer < 0.f) {
+    fastUpdateTimer = MatchLoop::FAST_TICK;
+    FastTick();
+  }
   slowUpdateTimer -= Time::deltaTime;
   if (slowUpdateTimer < 0.f) {
     slowUpdateTimer = MatchLoop::SLOW_TICK;
@@ -66,6 +72,13 @@ void GameManager::Update() {
   MatchEndStep();
   if (local) UpdateTeamColors(*local);
   LocalViewEffects();
+}
+
+void GameManager::FastTick() {
+  const MapManager* map = MapManager::Instance;
+  if (!map) return;
+  for (const Ref<Destructable>& listed : map->destructables)
+    if (Destructable* breakable = listed.get()) breakable->SlowUpdate();
 }
 
 void GameManager::SlowTick() {
@@ -139,8 +152,3 @@ void GameManager::UpdateTeamColors(const PlayerControl& local) {
   redColor = red ? defaultBlueColor : defaultRedColor;
 }
 
-void GameManager::AddScoreFeedHistory(std::string_view name, std::string_view id, int score) {
-  std::string entry(name);
-  std::erase(entry, '~');
-  scoreFeedHistory.push_back(entry + "~" + std::string(id) + "~" + NumberText::Int(score));
-}

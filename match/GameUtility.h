@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 
+class AudioClip;
+class AudioSource;
 class Camera;
 class RawImage;
 class RandomSource;
@@ -73,6 +76,20 @@ struct GameUtility {
   // 0 at the screen centre, 1 at a corner; 0 on a screen of size 0.
   static float ScreenCornerMagnitude(float x, float y);
   static Vector3 RelativeToCameraInput(const Vector3& input, const Vector3& cameraForward);
+
+  // ---- explosions and their sounds ----
+  // The blast radius in whole metres: 10 for launcher rounds and grenades, 15 for shells, 16
+  // for a vehicle, 1 for every other type.
+  static int GetDamageRadius(DamageType type);
+  // Launcher rounds, grenades, shells and vehicles burst: they damage a list of entities,
+  // dig a crater and are kept in the explosion record.
+  static bool IsExplosion(DamageType type);
+  // The next pooled audio source, set up and placed there, not yet playing; none without
+  // the asset library's pool.
+  static AudioSource* CreateSoundAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume, float pitch,
+                                         float radius);
+  // The debris sound of a broken side's material: brick and wood crumble, metal is silent.
+  static void CreateDebrisNoise(MaterialType materialType, Vector3 position);
 
   // ---- placement and search ----
   // A random spot on team base `side` (0 the GER base, 1 the UK base), dropped onto what lies

@@ -11,6 +11,7 @@
 // The match loop's rules as plain functions: the clock text, the end of the match, the
 // result and experience texts, the out-of-area test and the vote kick's texts and count.
 struct MatchLoop {
+  static constexpr float FAST_TICK = 0.1f;
   static constexpr float SLOW_TICK = 0.5f;
   static constexpr float SYNC_TICK = 3.f;
   // Game seconds in a match scene after which the player has played long enough.

@@ -59,6 +59,8 @@ struct PlayerCallOuts {
   // The vehicle and seat this soldier occupies (0, 0 when none).
   std::function<std::pair<uint32_t, int>()> vehicleSeat;
   std::function<void(uint32_t vehicleId, int seat)> setVehicleSeat;
+  // A hit on the tank this soldier drives starts the seat's repair count again.
+  std::function<void()> resetRepairTimer;
   // The last position the transform copy received from the owner.
   std::function<std::optional<Vector3>()> lastReceivedPosition;
 
@@ -70,9 +72,9 @@ struct PlayerCallOuts {
 };
 
 // The match-wide services the player object calls on its peer: the map build and the
-// explosion replay of the match controller, the damage rules, the match displays, the cheat
-// inspector and the bot registry. Each provider sets its entry when it wakes on this peer
-// and clears it when it goes; an empty entry is skipped.
+// explosion replay of the match controller, the match displays, the cheat inspector and the
+// bot registry. Each provider sets its entry when it wakes on this peer and clears it when it
+// goes; an empty entry is skipped.
 struct MatchCallOuts {
   // The map's object lines and its height and colour pictures (JPEG bytes that decoded
   // within the picture size cap, or empty). The build reports "done-loading-map" through
@@ -82,21 +84,9 @@ struct MatchCallOuts {
     std::vector<uint8_t> heightMap;
     std::vector<uint8_t> colorMap;
   };
-  struct Damage {
-    uint8_t _dmgType = 0;
-    uint8_t _weaponID = 0;
-    uint8_t _dmg = 0;
-    uint32_t _owner = 0;
-    uint32_t _target = 0;
-    uint8_t _isNPC = 0;
-    std::string _data;
-  };
-
   static inline thread_local std::function<void(MapBuild)> mapBuild;
   static inline thread_local std::function<void()> applyExplosionsRecord;
-  static inline thread_local std::function<void(const Damage&)> handleDamageRPC;
   static inline thread_local std::function<void()> suggestRespawnPoint;
-  static inline thread_local std::function<void(const std::string&)> subtitle;
   static inline thread_local std::function<void(Object&)> registerOnMiniMap;
   static inline thread_local std::function<void(Object&)> unregisterOnMiniMap;
   static inline thread_local std::function<void()> checkEntities;

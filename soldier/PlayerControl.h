@@ -12,6 +12,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "match/BeatCounter.h"
+#include "match/RateWindow.h"
 #include "match/SharedTypes.h"
 #include "soldier/PlayerCallOuts.h"
 
@@ -34,6 +35,10 @@ class PlayerControl : public NetworkBehaviour {
   // A beat that comes sooner than this after the last counted one is dropped.
   static constexpr double MIN_HEART_BEAT_GAP = 1.5;
   static constexpr size_t MAX_ADMIN_DATA = 1024;
+  // Explosion reports the host relays from one player's device in a second.
+  static constexpr int MAX_EXPLOSION_REPORTS = 8;
+  // Seconds after a hit before the host gives health back.
+  static constexpr float HIT_REGEN_COOLDOWN = 30.f;
 
   // Identity and standing.
   UserState myState = UserState::client;
@@ -159,6 +164,11 @@ class PlayerControl : public NetworkBehaviour {
   void RpcUpdateClass(int32_t _class);
   const CallTable& networkCalls() const override;
 
+  // Hit feedback. The victim remembers who hit it (none and itself are not kept) and gets no
+  // health back for a while; the shooter's device hears its hit marker.
+  void GotHitFrom(Object* attacker);
+  void HitMarker(bool headshot);
+
   // On the host: disconnects the connection that owns this player object. Kicks schedule
   // it by name after the error panel went out.
   void KickMePlz();
@@ -207,6 +217,8 @@ class PlayerControl : public NetworkBehaviour {
   Vector3 lastCampPos;
 
   Ref<PlayerServerUtility> playerServerUtility;
+  // On the host: this device's explosion reports, on the host's real clock.
+  RateWindow explosionReports_{MAX_EXPLOSION_REPORTS, 1.0};
 
   // On the host: the real time of the last counted heart-beat, and whether beats came
   // between it and the next one; a player that beats faster than the rhythm earns no

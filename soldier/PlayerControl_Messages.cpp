@@ -2,8 +2,11 @@
 // and the remote calls that every copy applies.
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/Time.h"
 #include "match/GameManager.h"
+#include "match/GameUtility.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerServerUtility.h"
 
 // Ids follow the order of the player object's message table: commands 1 to 10, remote calls
 // from 11. The respawn, chat and vote-kick messages keep their places (5, 6, 7, 17, 18).
@@ -74,13 +77,21 @@ void PlayerControl::CmdDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8
                  " damage naming " + std::to_string(_target) + (_isNPC ? " (bot)" : "") + "; not relayed.");
     return;
   }
+  // Every copy digs and records each explosion, so a device may report only so many. The
+  // host's own player reports the bots' explosives as well and is not held to it.
+  if (GameUtility::IsExplosion(static_cast<DamageType>(_dmgType)) && !IsHostsOwnPlayer()) {
+    const RateWindow::Verdict verdict = explosionReports_.Count(Time::realtimeAsDouble);
+    if (verdict == RateWindow::Verdict::dropFirst)
+      Log::Warning("[Server][PlayerControl] " + name() + " reports more than " +
+                   std::to_string(MAX_EXPLOSION_REPORTS) + " explosions a second; the rest are dropped.");
+    if (verdict != RateWindow::Verdict::accept) return;
+  }
   SendRpc(&PlayerControl::RpcDamageEntities, _dmgType, _weaponID, _dmg, _target, _isNPC, _data);
 }
 
 void PlayerControl::RpcDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target,
                                       uint8_t _isNPC, const std::string& _data) {
-  if (!MatchCallOuts::handleDamageRPC) return;
-  MatchCallOuts::handleDamageRPC({_dmgType, _weaponID, _dmg, netId(), _target, _isNPC, _data});
+  PlayerServerUtility::HandleDamageRPC(_dmgType, _weaponID, _dmg, netId(), _target, _isNPC, _data);
 }
 
 void PlayerControl::CmdSwitchTeam(const std::string& _team) {

@@ -111,8 +111,8 @@ void PlayerControl::Regenerate() {
 void PlayerControl::RpcUpdateLatency(int32_t _ping, uint8_t _userState, const std::string& _adminData) {
   myPing = _ping;
   if (_userState < enum_names::UserState.size()) myState = static_cast<UserState>(_userState);
-  if (isOwned() && GameManager::Instance && myState == UserState::admin && MatchCallOuts::subtitle)
-    MatchCallOuts::subtitle("align=left[" + StringUtil::ToUpper(EnumName(myState)) + "]" + _adminData);
+  if (GameManager* match = GameManager::Instance; isOwned() && match && myState == UserState::admin)
+    match->Subtitle("align=left[" + StringUtil::ToUpper(EnumName(myState)) + "]" + _adminData);
 
   // Camping: the 21st reply in a row within 30 m exposes the soldier.
   const Vector3 position = transform().position();

@@ -12,6 +12,7 @@
 #include "match/PieceReceiver.h"
 #include "soldier/PlayerCallOuts.h"
 
+class NpcControl;
 class PlayerControl;
 
 // The join-time transfer of a player object. On the host, a routine streams the match
@@ -33,6 +34,31 @@ class PlayerServerUtility : public NetworkBehaviour {
   // Host to this player's device.
   void TargetGetByte(const std::vector<uint8_t>& _byte, int32_t _size, const std::string& _id);
   const CallTable& networkCalls() const override;
+
+  // ---- Damage. Every copy applies each relayed damage message by the same rules, so all
+  // copies reach the same health, kills, deaths and team scores.
+  // Most damage one explosion list line may deal to a soldier and to a vehicle: what the
+  // strongest blast deals at its centre.
+  static constexpr int MAX_SOLDIER_EXPLOSION_DAMAGE = 150;
+  static constexpr int MAX_VEHICLE_EXPLOSION_DAMAGE = 65;
+  // Points of the local player's score entries.
+  static constexpr int KILL_POINTS = 50;
+  static constexpr int HEADSHOT_POINTS = 25;
+  static constexpr int VEHICLE_DESTROY_POINTS = 250;
+  // A Kar98k kill from this far, in metres, is a marksman's.
+  static constexpr int MARKSMAN_DISTANCE = 50;
+
+  // One damage message: `_owner` is the network id of the object that relayed it (the
+  // reporting player, or a bot), `_target` the hit entity or, for an explosion, its issuer.
+  static void HandleDamageRPC(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _owner, uint32_t _target,
+                              uint8_t _isNPC, const std::string& _data);
+  // One damage from an issuer (a player, a bot, both or none) to a player, a bot or the
+  // vehicle `_vehID` (0 for none).
+  static void ClientKillLogics(PlayerControl* _issuedPlayer, NpcControl* _issuedNPC, PlayerControl* _targetPlayer,
+                               NpcControl* _targetNPC, int _dmgType, int _weaponID, int _dmg, bool _headshot,
+                               uint32_t _vehID);
+  // The damage times the match's damage factor, held within the integers.
+  static int ScaledDamage(int damage, int factor);
 
   // The player table of this peer's registry, in registry order.
   static std::string PlayersTable();

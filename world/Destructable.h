@@ -36,5 +36,21 @@ class Destructable : public Component {
     std::vector<Vector3> initialScl;
   };
 
+  // Debris shrinks away over this last part of its time, in seconds.
+  static constexpr float SHRINK_TIME = 0.6f;
+  // The match controller's fast tick, in seconds.
+  static constexpr float TICK = 0.1f;
+
   std::vector<DestructiveSide> destructiveSides;
+
+  // Damages every standing side whose centre lies closer than the radius. A side at 0 health
+  // breaks; an explosion keeps it from ever standing again. Near the camera it throws debris.
+  void DamageAtPoint(Vector3 point, float radius, int damage, bool exploded);
+  // The fast tick: debris shrinks and goes, broken sides stand again 30 s after the last hit.
+  void SlowUpdate();
+
+  void Start() override;
+
+ private:
+  static void UpdatePieces(const DestructiveSide& side);
 };

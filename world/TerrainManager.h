@@ -88,6 +88,8 @@ class TerrainManager : public Component {
   std::vector<TerrainPointCloud> terrainLowPointClouds;
   float pointCloudRefreshCooldown = 0.f;
   RoutineHandle updateMeshCoroutine;
+  // The mark routine running, if any: a newer mark stops it.
+  RoutineHandle paintTerrainCoroutine;
   bool isBakingMeshCollision = false;
 
   // New blank maps (a dome on black ground) and an empty mesh.
@@ -109,6 +111,9 @@ class TerrainManager : public Component {
   // the normal, and the ground is marked; with updateTerrain the mesh is pushed and baked.
   void DeformTerrain(Vector3 point, Vector3 normal, float velocity, float radius, bool updateTerrain,
                      bool updateObjects);
+  // Marks the ground within the radius without moving it (where a corpse lies), a few
+  // thousand vertices a frame; a newer mark stops the one running.
+  void PaintTheTerrain(Vector3 point, float radius);
   // Flattens the grass within `radius` metres of the point (a blast or a terrain mark) and
   // asks the grass for a rebuild. Nothing while the grass is switched off.
   void UpdateGrassPointExplosion(Vector3 point, float radius);
@@ -129,6 +134,7 @@ class TerrainManager : public Component {
   Routine PushMesh(bool bake);
   Routine WaitForBake();
   Routine Crater(Vector3 point, Vector3 normal, float velocity, float radius, bool updateTerrain, bool updateObjects);
+  Routine PaintMarks(Vector3 point, float radius);
 
   std::unique_ptr<PhysicsBakeJob> bakeJob_;
   Ref<MeshCollider> bakeTarget_;

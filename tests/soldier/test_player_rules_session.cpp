@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -13,29 +12,29 @@
 #include "tests/soldier/JoinSession.h"
 
 namespace {
-using Relayed = std::tuple<uint8_t, uint32_t, uint32_t, std::string>;  // type, owner, target, text
-
 uint8_t Type(DamageType type) { return static_cast<uint8_t>(type); }
+
+// Every player in team "Red" but the one with this id, on every copy.
+void SetTeams(JoinSession& session, uint32_t blue) {
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([blue] {
+      for (PlayerControl* player : PlayersManager::players.Values()) player->team = player->netId() == blue ? "Blue" : "Red";
+    });
+}
 
 TEST(PlayerRulesSession, TheHostRelaysOnlyDamageThatNamesTheSendersOwnPlayer) {
   JoinSession session;
-  std::vector<Relayed> relayed;
-  session.client2.Run([&] {
-    MatchCallOuts::handleDamageRPC = [&](const MatchCallOuts::Damage& d) {
-      relayed.emplace_back(d._dmgType, d._owner, d._target, d._data);
-    };
-  });
   session.JoinInTurn();
   const uint32_t shooter = session.client1.Run([] { return PlayerControl::Local->netId(); });
   const uint32_t other = session.client2.Run([] { return PlayerControl::Local->netId(); });
-  const uint32_t host = session.host.Run([] { return PlayerControl::Local->netId(); });
+  SetTeams(session, other);
 
   session.client1.Run([&] {
     PlayerControl* me = PlayerControl::Local;
     auto report = [me](DamageType type, uint32_t target, uint8_t isNPC, const std::string& data) {
       me->SendCommand(&PlayerControl::CmdDamageEntities, Type(type), uint8_t{2}, uint8_t{30}, target, isNPC, data);
     };
-    report(DamageType::bullet, other, 0, "1");
+    report(DamageType::bullet, other, 0, "0");
     report(DamageType::accident, other, 0, "drown");
     report(DamageType::accident, me->netId(), 0, "drown");
     report(DamageType::grenade, other, 0, "1.0, 0.0, 1.0\n\nPlayer1:40\n");
@@ -44,22 +43,33 @@ TEST(PlayerRulesSession, TheHostRelaysOnlyDamageThatNamesTheSendersOwnPlayer) {
     report(DamageType::vehicleExplosion, me->netId(), 0, "0.0, 0.0, 0.0\n\n");
     report(DamageType::nuke, me->netId(), 0, "");
   });
-  ASSERT_TRUE(session.Until([&] { return session.client2.Run([&] { return relayed.size() >= 3; }); }));
+  ASSERT_TRUE(session.Until([&] {
+    return session.client2.Run([] { return !GameManager::Instance->terrainExplosionsRecord.empty(); });
+  }));
   session.host.Run([] {
     // The host's own player reports a bot's grenade.
     PlayerControl::Local->SendCommand(&PlayerControl::CmdDamageEntities, Type(DamageType::grenade), uint8_t{1},
                                       uint8_t{0}, uint32_t{77}, uint8_t{1}, std::string("3.0, 0.0, 3.0\n\n"));
   });
-
-  const std::vector<Relayed> expected = {
-      {Type(DamageType::bullet), shooter, other, "1"},
-      {Type(DamageType::accident), shooter, shooter, "drown"},
-      {Type(DamageType::launcher), shooter, shooter, "2.0, 0.0, 2.0\n\n"},
-      {Type(DamageType::grenade), host, 77, "3.0, 0.0, 3.0\n\n"},
-  };
-  ASSERT_TRUE(session.Until([&] { return session.client2.Run([&] { return relayed.size() >= expected.size(); }); }));
+  const std::string record = "launcher:2.0, 0.0, 2.0\ngrenade:3.0, 0.0, 3.0\n";
+  ASSERT_TRUE(session.Until([&] {
+    return session.client2.Run([] { return GameManager::Instance->terrainExplosionsRecord; }) == record;
+  }));
   session.Until([] { return false; }, 10);
-  EXPECT_EQ(session.client2.Run([&] { return relayed; }), expected);
+
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([&] {
+      const PlayerControl* hit = PlayersManager::GetPlayerById(other);
+      EXPECT_EQ(hit->Health(), 70) << "the bullet, credited to its sender; not the accident that named it";
+      ASSERT_TRUE(hit->GetGotHitFrom());
+      EXPECT_EQ(hit->GetGotHitFrom()->name, PlayersManager::KeyOf(shooter));
+      EXPECT_EQ(PlayersManager::GetPlayerById(shooter)->Health(), 70) << "its own drowning";
+      EXPECT_EQ(GameManager::Instance->terrainExplosionsRecord, record);
+    });
+  const std::string otherName = session.client1.Run([&] { return PlayersManager::GetPlayerById(other)->_playerID; });
+  EXPECT_EQ(session.client1.Run([] { return GameManager::Instance->scoreFeedHistory; }),
+            std::vector<std::string>{otherName + "~HIT~30"});
+  EXPECT_TRUE(session.client2.Run([] { return GameManager::Instance->scoreFeedHistory.empty(); }));
   EXPECT_EQ(session.host.CountLogged("damage naming"), 5);
 }
 

@@ -70,9 +70,7 @@ TEST(SupervisionSession, BeatRepliesCarryThePingAndBeatingFasterEarnsNoExtraHeal
 
 TEST(SupervisionSession, APlayerWhosePingStaysAboveTheLimitIsKickedThroughTheErrorPanel) {
   JoinSession session;
-  std::vector<std::string> subtitles;
   session.host.Run([] { MatchCallOuts::getAnalytics = [] { return std::string(1500, 'a'); }; });
-  session.client2.Run([&] { MatchCallOuts::subtitle = [&](const std::string& line) { subtitles.push_back(line); }; });
   session.JoinInTurn([&] {
     // Loopback pings are close to 0 ms, so a limit below 0 makes every ping too high.
     session.host.Run([] { GameManager::Instance->maxPing = -1; });
@@ -96,8 +94,7 @@ TEST(SupervisionSession, APlayerWhosePingStaysAboveTheLimitIsKickedThroughTheErr
   EXPECT_TRUE(session.client2.Run([] { return NetworkClient::isConnected(); }));
   session.client2.Run([&] {
     EXPECT_EQ(PlayerControl::Local->myState, UserState::admin);
-    ASSERT_FALSE(subtitles.empty());
-    EXPECT_EQ(subtitles.back(), "align=left[ADMIN]" + std::string(1024, 'a') + "...");
+    EXPECT_EQ(GameManager::Instance->Subtitle(), "align=left[ADMIN]" + std::string(1024, 'a') + "...");
   });
 }
 }  // namespace
