@@ -177,8 +177,12 @@ class GameManager : public NetworkBehaviour, public MatchState {
   Routine CreateCustomMap(std::vector<std::string> objectLines, std::vector<uint8_t> heightMapJpeg,
                           std::vector<uint8_t> colorMapJpeg);
   // Re-digs on a joining client the craters of terrainExplosionsRecord, one line a frame,
-  // with a single terrain rebuild at the end.
+  // with a single terrain rebuild at the end. Explosions this client dug itself while the
+  // record was on its way are not dug again; those the record missed are added to it.
   void ApplyExplosionsRecord();
+  // How many of the record's last lines are the first of the lines this client handled
+  // live before the record came: the explosions both hold.
+  static size_t RecordOverlap(const std::vector<std::string>& record, const std::vector<std::string>& live);
   // One line of the explosion record: the type named before ":" (a name that is no damage
   // type counts as a grenade) and the point after it; none for a line without ":" or with
   // a point that does not parse.
@@ -190,7 +194,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // The record's line for one explosion: its type's name, ":", the point with one decimal.
   static std::string ExplosionRecordLine(DamageType type, Vector3 point);
   // Adds an explosion that this copy handled to its record; once the record is full the
-  // explosion still counts but is not recorded, which is logged once.
+  // explosion still counts but is not recorded, which is logged once. A client also notes it
+  // until the host's record arrives, which may hold it too.
   void AppendExplosionRecord(DamageType type, Vector3 point);
   // The crater radius of a damage type: its damage radius divided by 3 in whole numbers.
   static int CraterRadius(DamageType type);
@@ -226,7 +231,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void ReadCustomMap();
   void StartAdvertising();
   void StartServerList();
-  Routine RunExplosionsRecord();
+  // `dugAlready` marks the lines whose craters this copy has dug.
+  Routine RunExplosionsRecord(std::vector<std::string> lines, std::vector<bool> dugAlready);
   // The map build and the replay as the player object's transfer asks for them.
   void ProvideMapBuild();
   void WithdrawMapBuild();
@@ -235,6 +241,16 @@ class GameManager : public NetworkBehaviour, public MatchState {
   std::string voteKickBy;
   std::string subtitle_;
   bool explosionRecordFull_ = false;
+  // A client's explosions from its connection until the host's record arrives: each record
+  // line and whether its crater was dug on the standing map. The wait is short, so a few
+  // hundred are plenty.
+  struct LiveExplosion {
+    std::string line;
+    bool dug = false;
+  };
+  static constexpr size_t MAX_LIVE_EXPLOSIONS = 256;
+  std::vector<LiveExplosion> liveExplosions_;
+  bool explosionsRecordReceived_ = false;
   float fastUpdateTimer = 0.f;
   uint32_t voteKickTarget = 0;
   float slowUpdateTimer = 0.f;

@@ -112,7 +112,28 @@ std::shared_ptr<Texture2D> GameManager::MinimapPicture(const Texture2D& heightMa
   return picture;
 }
 
-void GameManager::ApplyExplosionsRecord() { StartRoutine(RunExplosionsRecord()); }
+void GameManager::ApplyExplosionsRecord() {
+  std::vector<std::string> lines = StringUtil::Split(terrainExplosionsRecord, '\n');
+  std::vector<std::string> live;
+  for (const LiveExplosion& explosion : liveExplosions_) live.push_back(explosion.line);
+  const size_t overlap = RecordOverlap(lines, live);
+  std::vector<bool> dugAlready(lines.size(), false);
+  for (size_t i = 0; i < overlap; ++i) dugAlready[lines.size() - overlap + i] = liveExplosions_[i].dug;
+  const bool replay = terrainExplosionsRecord.size() >= MIN_RECORD_LENGTH;
+  for (size_t i = overlap; i < live.size(); ++i) {
+    if (!terrainExplosionsRecord.empty()) terrainExplosionsRecord += '\n';
+    terrainExplosionsRecord += live[i];
+  }
+  liveExplosions_.clear();
+  explosionsRecordReceived_ = true;
+  if (replay) StartRoutine(RunExplosionsRecord(std::move(lines), std::move(dugAlready)));
+}
+
+size_t GameManager::RecordOverlap(const std::vector<std::string>& record, const std::vector<std::string>& live) {
+  for (size_t k = std::min(record.size(), live.size()); k > 0; --k)
+    if (std::equal(record.end() - static_cast<std::ptrdiff_t>(k), record.end(), live.begin())) return k;
+  return 0;
+}
 
 int GameManager::CraterRadius(DamageType type) { return GameUtility::GetDamageRadius(type) / 3; }
 
@@ -143,18 +164,23 @@ void GameManager::AppendExplosionRecord(DamageType type, Vector3 point) {
     explosionRecordFull_ = true;
     return;
   }
-  record += ExplosionRecordLine(type, point);
+  const std::string line = ExplosionRecordLine(type, point);
+  record += line;
+  if (!isServer() && !explosionsRecordReceived_ && liveExplosions_.size() < MAX_LIVE_EXPLOSIONS) {
+    const TerrainManager* terrain = TerrainManager::Instance;
+    const bool dug = terrain && terrain->terrainMesh && !terrain->grid.vertices.empty();
+    liveExplosions_.push_back({line.substr(0, line.size() - 1), dug});
+  }
 }
 
-Routine GameManager::RunExplosionsRecord() {
-  if (terrainExplosionsRecord.size() < MIN_RECORD_LENGTH) co_return;
-  const std::vector<std::string> lines = StringUtil::Split(terrainExplosionsRecord, '\n');
+Routine GameManager::RunExplosionsRecord(std::vector<std::string> lines, std::vector<bool> dugAlready) {
   int grenades = 0, launchers = 0, shells = 0, vehicleExplosions = 0;
-  for (const std::string& line : lines) {
-    if (const std::optional<RecordedExplosion> explosion = ReadExplosionLine(line)) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (const std::optional<RecordedExplosion> explosion = ReadExplosionLine(lines[i])) {
       const DamageType type = explosion->type;
       // The mesh is rebuilt once, after the last crater.
-      if (TerrainManager* terrain = TerrainManager::Instance; terrain && GameUtility::IsExplosion(type))
+      if (TerrainManager* terrain = TerrainManager::Instance;
+          terrain && GameUtility::IsExplosion(type) && !dugAlready[i])
         terrain->DeformTerrain(explosion->point, Vector3::up, 1.f, static_cast<float>(CraterRadius(type)), false,
                                true);
       if (type == DamageType::grenade) ++grenades;

@@ -21,8 +21,9 @@ inline void RegisterGameSessionContent() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterPlayerTemplate();
-    SceneManager::RegisterScene(0, "SessionMenu", [](Scene&) {});
-    SceneManager::RegisterScene(1, "SessionMatch", [](Scene&) {
+    // Clear of the game's own scenes, which tests on the shipped match scene register too.
+    SceneManager::RegisterScene(10, "SessionMenu", [](Scene&) {});
+    SceneManager::RegisterScene(11, "SessionMatch", [](Scene&) {
       Object* controller = Object::Create("GameManager");
       controller->AddComponent<NetworkIdentity>()->sceneId = 1;
       controller->AddComponent<GameManager>();

@@ -79,6 +79,25 @@ TEST_F(Replay, AShortRecordIsIgnoredAndATypeThatIsNoDamageTypeDigsAGrenadeCrater
   EXPECT_NEAR(VertexHeight(*scene.terrain, -2, 6) * 10.f, -0.2f, 1e-4f) << "radius 5";
 }
 
+TEST_F(Replay, ABlastDugWhileTheRecordWasOnItsWayIsNotDugAgainAndOneTheRecordMissedJoinsIt) {
+  // As every copy handles a relayed grenade: the crater, then the record line.
+  auto live = [&](Vector3 point) {
+    scene.terrain->DeformTerrain(point, Vector3::up, 1.f, 3.f, true, true);
+    scene.match->AppendExplosionRecord(DamageType::grenade, point);
+    scene.Frames(10);
+  };
+  live({5, 0, 5});
+  live({-5, 0, 5});
+  // The host's record, sent before it heard of the second blast.
+  scene.match->terrainExplosionsRecord = "grenade:0.0, 0.0, -5.0\ngrenade:5.0, 0.0, 5.0";
+  scene.match->ApplyExplosionsRecord();
+  scene.Frames(20);
+  for (const auto& [x, z] : {std::pair{5, 5}, {-5, 5}, {0, -5}})
+    EXPECT_NEAR(VertexHeight(*scene.terrain, x, z) * 10.f, -1.f, 1e-4f) << x << ", " << z << ": dug once";
+  EXPECT_EQ(scene.match->terrainExplosionsRecord,
+            "grenade:0.0, 0.0, -5.0\ngrenade:5.0, 0.0, 5.0\ngrenade:-5.0, 0.0, 5.0");
+}
+
 TEST(ExplosionRecord, EachLineNamesItsTypeAndPointAndEachTypeItsCraterRadius) {
   struct Case {
     const char* line;
@@ -104,6 +123,13 @@ TEST(ExplosionRecord, EachLineNamesItsTypeAndPointAndEachTypeItsCraterRadius) {
   } radii[] = {{DamageType::launcher, 3}, {DamageType::grenade, 3},  {DamageType::shell, 5},
                {DamageType::vehicleExplosion, 5}, {DamageType::bullet, 0}, {DamageType::artillery, 0}};
   for (const Radius& r : radii) EXPECT_EQ(GameManager::CraterRadius(r.type), r.radius) << EnumName(r.type);
+
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(GameManager::RecordOverlap({"a", "b", "c"}, {"b", "c", "d"}), 2u);
+  EXPECT_EQ(GameManager::RecordOverlap({"a", "b"}, {"c"}), 0u);
+  EXPECT_EQ(GameManager::RecordOverlap({"a", "a"}, {"a", "a", "a"}), 2u);
+  EXPECT_EQ(GameManager::RecordOverlap(Lines{}, {"a"}), 0u);
+  EXPECT_EQ(GameManager::RecordOverlap({"a"}, Lines{}), 0u);
 }
 
 TEST(MapBuild, TheMinimapPictureIsTheHeightMapWithItsAlphaLimitedByItsRed) {

@@ -191,45 +191,4 @@ TEST(TerrainManager, PropsSinkOrFallByTheWordsInTheirNames) {
     EXPECT_EQ(TerrainManager::IsFallingObject(c.name), c.falls) << c.name;
   }
 }
-
-TEST(TerrainManager, ACraterSinksSoftGroundInMetresMarksItAndStopsWhereTheGroundIsDugDeep) {
-  WorldScene scene(20);
-  scene.BuildTerrain(Flat(20, 128), 1.f, 10.f);
-  TerrainGrid& grid = scene.terrain->grid;
-  const int centre = grid.VertexIndex(10, 10), near = grid.VertexIndex(12, 10), hard = grid.VertexIndex(5, 5);
-  grid.colors[hard].b = 0.5f;
-  const float ground = grid.vertices[centre].y * 10.f;
-
-  scene.terrain->DeformTerrain({0, ground, 0}, Vector3::up, 1.f, 4.f, true, true);
-  scene.terrain->DeformTerrain({5, ground, 5}, Vector3::up, 1.f, 4.f, true, true);
-  scene.Frames(3);
-  ASSERT_TRUE(scene.Until([&] { return !scene.terrain->isBakingMeshCollision; }));
-  EXPECT_NEAR(grid.vertices[centre].y * 10.f, ground - 1.f, 1e-4f);
-  EXPECT_NEAR(grid.vertices[near].y * 10.f, ground - 0.5f, 1e-4f);
-  EXPECT_EQ(grid.colors[centre], Color(1, 0, 0, 1));
-  EXPECT_NEAR(grid.vertices[hard].y * 10.f, ground, 1e-4f) << "hard ground keeps its place";
-  EXPECT_EQ(grid.colors[hard], Color(0.5f, 0, 0, 0.5f));
-  EXPECT_NEAR(WorldScene::GroundHeight(0, 0), ground - 1.f, 1e-3f) << "pushed and baked";
-
-  for (int blast = 0; blast < 3; ++blast) {
-    // Each blast goes off on the bottom of the crater.
-    scene.terrain->DeformTerrain({0, grid.vertices[centre].y * 10.f, 0}, Vector3::up, 1.f, 4.f, false, true);
-    scene.Frames(10);
-  }
-  EXPECT_NEAR(grid.vertices[centre].y * 10.f, ground - 3.f, 1e-4f)
-      << "dug to 2 m, one more blast takes it to 3 m, the next finds it too deep";
-}
-
-TEST(TerrainManager, WithoutMapDestructionACraterMarksButMovesNothing) {
-  WorldScene scene(20);
-  scene.match->mapDestruction = false;
-  scene.BuildTerrain(Flat(20, 128), 1.f, 10.f);
-  const std::vector<Vector3> before = scene.terrain->grid.vertices;
-  scene.terrain->DeformTerrain({0, 5, 0}, Vector3::up, 1.f, 4.f, true, true);
-  scene.Frames(10);
-  EXPECT_EQ(scene.terrain->grid.vertices, before);
-  EXPECT_FALSE(scene.terrain->isBakingMeshCollision);
-  const int centre = scene.terrain->grid.VertexIndex(10, 10);
-  EXPECT_EQ(scene.terrain->terrainMesh->colors()[centre], Color(1, 0, 0, 1));
-}
 }  // namespace

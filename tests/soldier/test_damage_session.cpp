@@ -1,0 +1,216 @@
+// Damage between real peers on the shipped match scene with Durareze: an explosion reported
+// through a client's player object reaches every copy, which all reach the same standings
+// and dig the same crater; a later joiner digs it again from the record; forged reports
+// change nothing beyond the host's caps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Transform.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkServer.h"
+#include "match/ExplosionPayload.h"
+#include "match/GameUtility.h"
+#include "tests/soldier/MatchSceneSession.h"
+#include "world/MapPicture.h"
+
+namespace {
+constexpr uint8_t GRENADE = static_cast<uint8_t>(DamageType::grenade);
+constexpr uint8_t MK2 = static_cast<uint8_t>(GrenadeModel::MK2);
+
+uint32_t LocalId(Peer& peer) {
+  return peer.Run([] { return PlayerControl::Local->netId(); });
+}
+
+// Soft, dry ground near the middle of the map, as the blast position travels: one decimal.
+Vector3 BlastPoint(Peer& host) {
+  return host.Run([] {
+    const TerrainManager& terrain = *TerrainManager::Instance;
+    const Matrix4x4 toWorld = terrain.TerrainTransform().localToWorldMatrix();
+    const TerrainGrid& grid = terrain.grid;
+    Vector3 best;
+    float bestDistance = 1e9f;
+    for (size_t i = 0; i < grid.vertices.size(); ++i) {
+      const Vector3 world = toWorld.MultiplyPoint3x4(grid.vertices[i]);
+      const float distance = Vector3(world.x, 0, world.z).magnitude();
+      if (world.y > 2.f && !MapPicture::IsHardGround(grid.colors[i]) && distance < bestDistance) {
+        best = world;
+        bestDistance = distance;
+      }
+    }
+    return *GameUtility::GetStringVector(GameUtility::GetVectorString(best, 1));
+  });
+}
+
+// The world heights of the grid's vertices within 6 m of the point, in index order.
+std::vector<float> GroundAround(Peer& peer, Vector3 point) {
+  return peer.Run([point] {
+    const TerrainManager& terrain = *TerrainManager::Instance;
+    const Matrix4x4 toWorld = terrain.TerrainTransform().localToWorldMatrix();
+    std::vector<float> heights;
+    for (const Vector3& vertex : terrain.grid.vertices)
+      if (const Vector3 world = toWorld.MultiplyPoint3x4(vertex); Vector3::Distance(world, point) < 6.f)
+        heights.push_back(world.y);
+    return heights;
+  });
+}
+
+// How far the grid's vertex nearest the point lies below its first shape.
+float DepthAt(Peer& peer, Vector3 point) {
+  return peer.Run([point] {
+    const TerrainManager& terrain = *TerrainManager::Instance;
+    const Transform& ground = terrain.TerrainTransform();
+    size_t nearest = 0;
+    float best = 1e9f;
+    for (size_t i = 0; i < terrain.grid.vertices.size(); ++i)
+      if (const float d = Vector3::Distance(ground.TransformPoint(terrain.grid.vertices[i]), point); d < best) {
+        best = d;
+        nearest = i;
+      }
+    return ground.TransformPoint(terrain.grid.default_vertices[nearest]).y -
+           ground.TransformPoint(terrain.grid.vertices[nearest]).y;
+  });
+}
+
+// Health, kills and deaths of both soldiers, and the team scores, as a peer sees them.
+using Standings = std::tuple<int, int, int, int, int, int, int, int>;
+Standings StandingsOn(Peer& peer, uint32_t thrower, uint32_t victim) {
+  return peer.Run([&] {
+    const PlayerControl* a = PlayersManager::GetPlayerById(thrower);
+    const PlayerControl* b = PlayersManager::GetPlayerById(victim);
+    const GameManager& match = *GameManager::Instance;
+    return Standings{a->Health(), a->killCount, a->deathCount, b->Health(), b->killCount, b->deathCount,
+                     match.redScore, match.blueScore};
+  });
+}
+
+// The thrower in team "Red" and the victim in team "Blue", alive, on every copy.
+void PutInTeams(MatchSceneSession& session, uint32_t thrower, uint32_t victim) {
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([&] {
+      for (auto [id, team] : {std::pair{thrower, "Red"}, std::pair{victim, "Blue"}}) {
+        PlayerControl* player = PlayersManager::GetPlayerById(id);
+        player->team = team;
+        player->SetHealth(100);
+      }
+    });
+  for (Peer* peer : {&session.host, &session.client1, &session.client2}) MatchSceneSession::HoldOwnSoldier(*peer);
+}
+
+void ReportBlast(Peer& thrower, const std::string& payload) {
+  thrower.Run([&] {
+    PlayerControl* me = PlayerControl::Local;
+    me->SendCommand(&PlayerControl::CmdDamageEntities, GRENADE, MK2, uint8_t{0}, me->netId(), uint8_t{0}, payload);
+  });
+}
+
+TEST(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByALaterJoiner) {
+  MatchSceneSession session;
+  session.JoinAll({&session.client1, &session.client2});
+  const uint32_t thrower = LocalId(session.client1), victim = LocalId(session.client2);
+  PutInTeams(session, thrower, victim);
+  const Vector3 blast = BlastPoint(session.host);
+  const std::vector<float> before = GroundAround(session.host, blast);
+
+  // What the thrower's grenade reports when it bursts at the victim's feet.
+  const std::string victimKey = PlayersManager::KeyOf(victim);
+  ReportBlast(session.client1, ExplosionPayload::Write(blast, "\n" + ExplosionPayload::ListLine(victimKey, 135)));
+  const std::string record = GameManager::ExplosionRecordLine(DamageType::grenade, blast);
+  ASSERT_TRUE(session.Until([&] {
+    for (Peer* peer : {&session.host, &session.client1, &session.client2})
+      if (peer->Run([] { return GameManager::Instance->terrainExplosionsRecord; }) != record ||
+          DepthAt(*peer, blast) < 0.9f)
+        return false;
+    return true;
+  }));
+  session.Until([] { return false; }, 30);
+
+  const Standings expected{100, 1, 0, -35, 0, 1, 1, 0};
+  const std::vector<float> crater = GroundAround(session.host, blast);
+  EXPECT_NE(crater, before);
+  for (Peer* peer : {&session.host, &session.client1, &session.client2}) {
+    EXPECT_EQ(StandingsOn(*peer, thrower, victim), expected) << peer->name();
+    EXPECT_EQ(GroundAround(*peer, blast), crater) << peer->name() << " dug the same crater";
+    peer->Run([&] {
+      const std::vector<GameManager::FeedLine>& feed = GameManager::Instance->killFeed;
+      ASSERT_EQ(feed.size(), 1u) << peer->name();
+      EXPECT_EQ(feed[0].murderer, PlayersManager::KeyOf(thrower));
+      EXPECT_EQ(feed[0].target, victimKey);
+      EXPECT_EQ(feed[0].damageType, DamageType::grenade);
+    });
+  }
+  const std::string victimName = session.client1.Run([&] { return PlayersManager::GetPlayer(victimKey)->_playerID; });
+  EXPECT_EQ(session.client1.Run([] { return GameManager::Instance->scoreFeedHistory; }),
+            std::vector<std::string>{victimName + "~KILL~50"});
+  EXPECT_TRUE(session.client2.Run([] { return GameManager::Instance->scoreFeedHistory.empty(); }));
+
+  // A player who joins now replays the record onto the official map it builds.
+  session.Configure(session.late);
+  ASSERT_TRUE(session.Until([&] {
+    return MatchSceneSession::Joined(session.late) && DepthAt(session.late, blast) > 0.9f &&
+           !session.late.Run([] { return TerrainManager::Instance->isBakingMeshCollision; });
+  }));
+  session.Until([] { return false; }, 30);
+  const std::vector<float> replayed = GroundAround(session.late, blast);
+  ASSERT_EQ(replayed.size(), crater.size());
+  for (size_t i = 0; i < crater.size(); ++i) EXPECT_NEAR(replayed[i], crater[i], 0.01f) << i;
+  const auto standing = session.late.Run([&] {
+    const PlayerControl* b = PlayersManager::GetPlayerById(victim);
+    return std::pair{b->Health(), b->deathCount};
+  });
+  EXPECT_EQ(standing, (std::pair{-35, 1})) << "the player table carries the kill";
+}
+
+TEST(DamageSession, ForgedExplosionReportsChangeNothingBeyondTheCapsAndTheHostStaysUp) {
+  MatchSceneSession session;
+  session.JoinAll({&session.client1, &session.client2});
+  const uint32_t forger = LocalId(session.client1), victim = LocalId(session.client2);
+  PutInTeams(session, forger, victim);
+  const Vector3 blast = BlastPoint(session.host);
+  const std::string victimKey = PlayersManager::KeyOf(victim);
+  auto recordOn = [](Peer& peer) { return peer.Run([] { return GameManager::Instance->terrainExplosionsRecord; }); };
+
+  // An issuer that is not the sender, and a position that is no number.
+  session.client1.Run([&] {
+    PlayerControl::Local->SendCommand(&PlayerControl::CmdDamageEntities, GRENADE, MK2, uint8_t{0}, victim, uint8_t{0},
+                                      ExplosionPayload::Write(blast, "\n" + victimKey + ":100\n"));
+  });
+  ReportBlast(session.client1, "nan, 0.0, 0.0\n\n" + victimKey + ":100\n");
+  ASSERT_TRUE(session.Until([&] { return session.client2.Logged("without a usable position"); }));
+  session.Until([] { return false; }, 10);
+  EXPECT_EQ(StandingsOn(session.client2, forger, victim), (Standings{100, 0, 0, 100, 0, 0, 0, 0}));
+  EXPECT_EQ(recordOn(session.host), "");
+  EXPECT_TRUE(session.host.Logged("damage naming " + std::to_string(victim)));
+
+  // A thousand lines for the same soldier deal one capped damage.
+  std::string list = "\n";
+  for (int i = 0; i < 1000; ++i) list += ExplosionPayload::ListLine(victimKey, 100000);
+  ReportBlast(session.client1, ExplosionPayload::Write(blast, list));
+  ASSERT_TRUE(session.Until([&] { return !recordOn(session.client2).empty(); }));
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    EXPECT_EQ(StandingsOn(*peer, forger, victim), (Standings{100, 1, 0, 100 - 150, 0, 1, 1, 0})) << peer->name();
+
+  // A hundred reports in one frame, a second after those: the host relays eight of them.
+  session.Until([] { return false; }, 90);
+  for (int i = 0; i < 100; ++i) ReportBlast(session.client1, ExplosionPayload::Write(blast + Vector3(i, 0, 0), "\n"));
+  session.Until([] { return false; }, 30);
+  auto lines = [&](Peer& peer) {
+    const std::string text = recordOn(peer);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  };
+  for (Peer* peer : {&session.host, &session.client1, &session.client2}) EXPECT_EQ(lines(*peer), 1 + 8) << peer->name();
+  EXPECT_EQ(session.host.CountLogged("explosions a second; the rest are dropped."), 1);
+
+  // A second later the forger is heard again, and everyone is still in the match.
+  session.Until([] { return false; }, 90);
+  ReportBlast(session.client1, ExplosionPayload::Write(blast, "\n"));
+  ASSERT_TRUE(session.Until([&] { return lines(session.client2) == 10; }));
+  EXPECT_TRUE(session.host.Run([] { return NetworkServer::active(); }));
+  for (Peer* client : {&session.client1, &session.client2})
+    EXPECT_TRUE(client->Run([] { return NetworkClient::isConnected(); })) << client->name();
+}
+}  // namespace
