@@ -116,15 +116,21 @@ void VehicleHit(PlayerControl* issuer, NpcControl* issuerBot, VehicleControl& ve
   if (IsLocal(issuer)) issuer->HitMarker(false);
 }
 
-void PlayerHit(PlayerControl& issuer, const Target& target, int damageType, int weaponId, int damage, bool headshot) {
-  const bool sameTeam = target.team() == issuer.team;
-  if ((sameTeam && !FriendlyFire()) || target.health() < 1) return;
+// The damage of an issuer on a soldier, unless it is a team-mate without friendly fire or
+// dead already. The soldier remembers who hit it.
+bool Hurt(const Target& target, bool sameTeam, int damage, Object& issuer) {
+  if ((sameTeam && !FriendlyFire()) || target.health() < 1) return false;
   target.SetHealth(target.health() - damage);
   if (target.player)
-    target.player->GotHitFrom(&issuer.gameObject());
+    target.player->GotHitFrom(&issuer);
   else
     target.npc->GotHitFrom(issuer.transform().position());
+  return true;
+}
 
+void PlayerHit(PlayerControl& issuer, const Target& target, int damageType, int weaponId, int damage, bool headshot) {
+  const bool sameTeam = target.team() == issuer.team;
+  if (!Hurt(target, sameTeam, damage, issuer.gameObject())) return;
   const bool killed = target.health() < 1;
   if (killed) {
     ++issuer.killRate;
@@ -156,13 +162,7 @@ void PlayerHit(PlayerControl& issuer, const Target& target, int damageType, int 
 
 void BotHit(NpcControl& issuer, const Target& target, int damageType, int weaponId, int damage, bool headshot) {
   const bool sameTeam = target.team() == issuer.team;
-  if ((sameTeam && !FriendlyFire()) || target.health() < 1) return;
-  target.SetHealth(target.health() - damage);
-  if (target.player)
-    target.player->GotHitFrom(&issuer.gameObject());
-  else
-    target.npc->GotHitFrom(issuer.transform().position());
-  if (target.health() >= 1) return;
+  if (!Hurt(target, sameTeam, damage, issuer.gameObject()) || target.health() >= 1) return;
   ++issuer.kills;
   if (target.player) ++target.player->deathCount;
   if (!sameTeam) ScoreFor(issuer.team);

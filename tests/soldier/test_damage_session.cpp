@@ -101,23 +101,37 @@ void PutInTeams(MatchSceneSession& session, uint32_t thrower, uint32_t victim) {
   for (Peer* peer : {&session.host, &session.client1, &session.client2}) MatchSceneSession::HoldOwnSoldier(*peer);
 }
 
-void ReportBlast(Peer& thrower, const std::string& payload) {
+// A grenade's report from the thrower's own player, naming `issuer` (by default the thrower).
+void ReportBlast(Peer& thrower, const std::string& payload, uint32_t issuer = 0) {
   thrower.Run([&] {
     PlayerControl* me = PlayerControl::Local;
-    me->SendCommand(&PlayerControl::CmdDamageEntities, GRENADE, MK2, uint8_t{0}, me->netId(), uint8_t{0}, payload);
+    me->SendCommand(&PlayerControl::CmdDamageEntities, GRENADE, MK2, uint8_t{0}, issuer ? issuer : me->netId(),
+                    uint8_t{0}, payload);
   });
 }
 
-TEST(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByALaterJoiner) {
+// The host and two clients in the match: the first client's soldier in team "Red" throws, the
+// second's in team "Blue" is hit.
+struct DamageSession : ::testing::Test {
+  DamageSession() {
+    session.JoinAll({&session.client1, &session.client2});
+    thrower = LocalId(session.client1);
+    victim = LocalId(session.client2);
+    victimKey = PlayersManager::KeyOf(victim);
+    PutInTeams(session, thrower, victim);
+    blast = BlastPoint(session.host);
+  }
+
   MatchSceneSession session;
-  session.JoinAll({&session.client1, &session.client2});
-  const uint32_t thrower = LocalId(session.client1), victim = LocalId(session.client2);
-  PutInTeams(session, thrower, victim);
-  const Vector3 blast = BlastPoint(session.host);
+  uint32_t thrower = 0, victim = 0;
+  std::string victimKey;
+  Vector3 blast;
+};
+
+TEST_F(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByALaterJoiner) {
   const std::vector<float> before = GroundAround(session.host, blast);
 
   // What the thrower's grenade reports when it bursts at the victim's feet.
-  const std::string victimKey = PlayersManager::KeyOf(victim);
   ReportBlast(session.client1, ExplosionPayload::Write(blast, "\n" + ExplosionPayload::ListLine(victimKey, 135)));
   const std::string record = GameManager::ExplosionRecordLine(DamageType::grenade, blast);
   ASSERT_TRUE(session.Until([&] {
@@ -165,20 +179,12 @@ TEST(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByALat
   EXPECT_EQ(standing, (std::pair{-35, 1})) << "the player table carries the kill";
 }
 
-TEST(DamageSession, ForgedExplosionReportsChangeNothingBeyondTheCapsAndTheHostStaysUp) {
-  MatchSceneSession session;
-  session.JoinAll({&session.client1, &session.client2});
-  const uint32_t forger = LocalId(session.client1), victim = LocalId(session.client2);
-  PutInTeams(session, forger, victim);
-  const Vector3 blast = BlastPoint(session.host);
-  const std::string victimKey = PlayersManager::KeyOf(victim);
+TEST_F(DamageSession, ForgedExplosionReportsChangeNothingBeyondTheCapsAndTheHostStaysUp) {
+  const uint32_t forger = thrower;
   auto recordOn = [](Peer& peer) { return peer.Run([] { return GameManager::Instance->terrainExplosionsRecord; }); };
 
   // An issuer that is not the sender, and a position that is no number.
-  session.client1.Run([&] {
-    PlayerControl::Local->SendCommand(&PlayerControl::CmdDamageEntities, GRENADE, MK2, uint8_t{0}, victim, uint8_t{0},
-                                      ExplosionPayload::Write(blast, "\n" + victimKey + ":100\n"));
-  });
+  ReportBlast(session.client1, ExplosionPayload::Write(blast, "\n" + victimKey + ":100\n"), victim);
   ReportBlast(session.client1, "nan, 0.0, 0.0\n\n" + victimKey + ":100\n");
   ASSERT_TRUE(session.Until([&] { return session.client2.Logged("without a usable position"); }));
   session.Until([] { return false; }, 10);
