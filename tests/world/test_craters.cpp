@@ -13,6 +13,7 @@
 #include "match/GameLibrary.h"
 #include "tests/world/WorldScene.h"
 #include "world/Destructable.h"
+#include "world/TerrainDetailsManager.h"
 
 namespace {
 constexpr float SIZE = 1.5f;
@@ -26,6 +27,8 @@ struct CraterScene : WorldScene {
     static std::once_flag once;
     std::call_once(once, [] { RegisterPlaceableTemplates(); });
     BuildTerrain(Flat(20), SIZE, HEIGHT);
+    // Past the first push's point cloud, which craters leave alone.
+    Frames(70);
     ground = Height(centre);
   }
 
@@ -35,6 +38,18 @@ struct CraterScene : WorldScene {
   void Grenade(Vector3 at, bool updateTerrain = true) {
     terrain->DeformTerrain(at, Vector3::up, 1.f, GRENADE_CRATER, updateTerrain, true);
     Frames(10);
+  }
+  // A point-cloud sample at `at` with one blade of grass at each of the given points.
+  void Grass(Vector3 at, const std::vector<Vector3>& blades) {
+    if (!TerrainDetailsManager::Instance)
+      Object::Create("Grass")->AddComponent<TerrainDetailsManager>()->generateDetails = false;
+    TerrainManager::TerrainPointCloud sample;
+    sample.pos = at;
+    for (const Vector3& blade : blades) sample.grassPoint.push_back({0, blade});
+    terrain->terrainLowPointClouds.push_back(sample);
+  }
+  bool Flattened(size_t sample, size_t blade) const {
+    return terrain->terrainLowPointClouds[sample].grassPoint[blade].exploded;
   }
   static const Destructable::DestructiveSide& Side(Object* wall) {
     return wall->GetComponent<Destructable>()->destructiveSides[0];
@@ -51,6 +66,10 @@ TEST(Craters, AGrenadeSinksTheGroundInMetresWhateverTheHeightScaleAndSinksTiltsA
   Object* nearWall = scene.Place("Wall_Brick_4", {3.5f, scene.ground, 0});
   Object* wallOutOfReach = scene.Place("Wall_Brick_5", {-6, scene.ground, 0});
   Object* farWall = scene.Place("Wall_Brick_6", {0, scene.ground, 9});
+  const float y = scene.ground;
+  scene.terrain->terrainLowPointClouds.clear();
+  scene.Grass({2, y, 0}, {{3.9f, y, 0}, {4.1f, y, 0}});
+  scene.Grass({0, y, 17}, {{0, y, 3.5f}});
 
   scene.Grenade({0, scene.ground, 0});
   ASSERT_TRUE(scene.Until([&] { return !scene.terrain->isBakingMeshCollision; }));
@@ -59,6 +78,9 @@ TEST(Craters, AGrenadeSinksTheGroundInMetresWhateverTheHeightScaleAndSinksTiltsA
   EXPECT_NEAR(scene.Height(grid.VertexIndex(11, 10)), scene.ground - 0.5f, 1e-4f) << "0.5 m at 1.5 m";
   EXPECT_NEAR(scene.Height(grid.VertexIndex(12, 10)), scene.ground, 1e-4f) << "3 m away is outside";
   EXPECT_NEAR(WorldScene::GroundHeight(0, 0), scene.ground - 1.f, 1e-3f) << "pushed and baked";
+  EXPECT_TRUE(scene.Flattened(0, 0)) << "grass within 4 m";
+  EXPECT_FALSE(scene.Flattened(0, 1));
+  EXPECT_FALSE(scene.Flattened(1, 0)) << "its sample lies beyond the 16 m net";
 
   EXPECT_NEAR(fence->transform().position().y, scene.ground - 0.5f, 1e-4f);
   EXPECT_NEAR(fence->transform().eulerAngles().x, 15.f, 1e-3f);
