@@ -41,16 +41,19 @@ void HitPlacedObjects(Vector3 point, float velocity, float r) {
     const float d = Vector3::Distance(prop.position(), point);
     if (d >= r) continue;
     const float k = 1.f - d / r;
-    if (TerrainManager::IsSinkingObject(object->name)) prop.SetPosition(prop.position() + Vector3::down * (k * velocity));
+    if (TerrainManager::IsSinkingObject(object->name))
+      prop.SetPosition(prop.position() + Vector3::down * (k * velocity));
     if (TerrainManager::IsFallingObject(object->name)) {
       Vector3 euler = prop.eulerAngles();
       euler.x += FALL_DEGREES * k;
       prop.SetEulerAngles(euler);
     }
   }
-  for (const Ref<Destructable>& listed : map->destructables)
-    if (Destructable* breakable = listed.get(); breakable && Vector3::Distance(breakable->transform().position(), point) <= 2.f * r)
+  for (const Ref<Destructable>& listed : map->destructables) {
+    Destructable* breakable = listed.get();
+    if (breakable && Vector3::Distance(breakable->transform().position(), point) <= 2.f * r)
       breakable->DamageAtPoint(point, r, BLAST_DAMAGE, true);
+  }
 }
 
 // Corpses within the radius go; the corpses' owner takes this over.

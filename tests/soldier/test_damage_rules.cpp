@@ -152,7 +152,8 @@ TEST_F(DamageRules, FriendlyFireDecidesWhetherTeamMatesAndOnesOwnBlastHurtAndAKi
     if (c.kind == 0) Bullet(1, 2, 120);
     PlayerControl* hurt = c.kind == 0 ? victim : shooter;
     if (c.kind == 1) Blast(DamageType::grenade, 1, "\nPlayer1:150\n");
-    const std::string label = std::string(c.friendlyFire ? "on " : "off ") + c.victimTeam + " " + std::to_string(c.kind);
+    const std::string label =
+        std::string(c.friendlyFire ? "on " : "off ") + c.victimTeam + " " + std::to_string(c.kind);
     EXPECT_EQ(hurt->Health(), c.victimHealth) << label;
     EXPECT_EQ(hurt->deathCount, c.deathCount) << label;
     EXPECT_EQ(shooter->killCount, c.killCount) << label;

@@ -18,7 +18,8 @@ uint8_t Type(DamageType type) { return static_cast<uint8_t>(type); }
 void SetTeams(JoinSession& session, uint32_t blue) {
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
     peer->Run([blue] {
-      for (PlayerControl* player : PlayersManager::players.Values()) player->team = player->netId() == blue ? "Blue" : "Red";
+      for (PlayerControl* player : PlayersManager::players.Values())
+        player->team = player->netId() == blue ? "Blue" : "Red";
     });
 }
 

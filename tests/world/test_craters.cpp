@@ -169,7 +169,8 @@ struct WallScene : WorldScene {
     static std::once_flag once;
     std::call_once(once, [] { RegisterPlaceableTemplates(); });
     auto* library = Object::Create("GameLibrary")->AddComponent<GameLibrary>();
-    for (int i = 0; i < 9; ++i) library->debrisSounds.push_back(AudioClip::Create("Debris" + std::to_string(i), 10, 1, 1000));
+    for (int i = 0; i < 9; ++i)
+      library->debrisSounds.push_back(AudioClip::Create("Debris" + std::to_string(i), 10, 1, 1000));
     Frames(1);
     Camera* camera = Object::Create("Camera")->AddComponent<Camera>();
     camera->transform().SetPosition({0, 0, cameraDistance});
