@@ -5,6 +5,9 @@ function(hedgerow_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${name} STATIC ${sources})
+    # The game folders call each other both ways; a third pass over their cycle on the link
+    # line finds what an object pulled in by the second pass needs.
+    set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
