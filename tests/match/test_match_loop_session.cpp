@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/MatchCanvas.h"
@@ -140,12 +141,24 @@ TEST(MatchLoopSession, ASoldierOutOfTheAreaIsHitForBoundsAfterTenSecondsAndEvery
   session.StartDressed();
   std::vector<float> hits;
   const uint32_t victim = session.client1.Run(MatchLoopSession::LocalId);
-  session.host.Run([&] {
-    MatchCallOuts::handleDamageRPC = [&](const MatchCallOuts::Damage& damage) {
-      if (damage._target == victim && damage._data == "bounds" && damage._dmg == 100 && damage._dmgType == 0)
-        hits.push_back(static_cast<float>(Time::timeAsDouble));
-    };
-  });
+  // Each hit kills on the host's copy with the death text for "bounds"; the soldier is given
+  // its health back so that the next one can come.
+  const auto hitOnHost = [&] {
+    const auto [deaths, escapes, now] = session.host.Run([&] {
+      int lines = 0;
+      for (const GameManager::FeedLine& line : GameManager::Instance->killFeed)
+        lines += line.chat.find("tried to escape") != std::string::npos ? 1 : 0;
+      return std::tuple{PlayersManager::GetPlayerById(victim)->deathCount, lines,
+                        static_cast<float>(Time::timeAsDouble)};
+    });
+    if (deaths > static_cast<int>(hits.size())) {
+      EXPECT_GE(escapes, 1);
+      hits.push_back(now);
+      for (Peer* peer : {&session.host, &session.client1})
+        peer->Run([&] { PlayersManager::GetPlayerById(victim)->SetHealth(100); });
+    }
+    return hits.size() >= 2;
+  };
   session.client1.Run([] {
     // Bases at x = -100 and 100 and a flag between them: the area reaches x = 150.
     MapManager& map = *MapManager::Instance;
@@ -164,7 +177,7 @@ TEST(MatchLoopSession, ASoldierOutOfTheAreaIsHitForBoundsAfterTenSecondsAndEvery
   EXPECT_TRUE(session.client1.Run([] { return GameManager::Instance->returnCombat->gameObject().activeSelf(); }));
   EXPECT_FLOAT_EQ(session.client1.Run([] { return Shader::GetGlobalFloat("_GlobalCamGrayscale"); }), 0.75f)
       << "the view greys out";
-  ASSERT_TRUE(session.Seconds(25.f, [&] { return hits.size() >= 2; }));
+  ASSERT_TRUE(session.Seconds(25.f, hitOnHost));
   EXPECT_NEAR(hits[0] - start, 10.5f, 0.6f) << "10 s after the slow tick that found it outside";
   EXPECT_NEAR(hits[1] - hits[0], 10.4f, 0.25f);
 
@@ -173,7 +186,6 @@ TEST(MatchLoopSession, ASoldierOutOfTheAreaIsHitForBoundsAfterTenSecondsAndEvery
   EXPECT_EQ(session.client1.Run([] { return GameManager::Instance->returnCombatTimer; }), 10.f)
       << "back inside (only the horizontal position counts), the countdown starts afresh";
   EXPECT_FALSE(session.client1.Run([] { return GameManager::Instance->returnCombat->gameObject().activeSelf(); }));
-  session.host.Run([] { MatchCallOuts::handleDamageRPC = nullptr; });
 }
 
 TEST(MatchLoopSession, AVoteKickOfElevenYesAgainstTenNoKicksTheTargetThreeSecondsAfterTheErrorPanel) {

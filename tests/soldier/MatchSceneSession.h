@@ -13,12 +13,10 @@
 #include "engine/core/SettingsStore.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
-#include "match/CustomNetworkManager.h"
 #include "match/GameManager.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
-#include "tests/support/NetFixtures.h"
-#include "tests/support/Peer.h"
+#include "tests/match/GameSessionFixture.h"
 #include "world/TerrainManager.h"
 
 struct MatchSceneSession {
@@ -45,15 +43,11 @@ struct MatchSceneSession {
 
   void Configure(Peer& peer) {
     peer.Run([&] {
-      auto* manager = AddSessionObject<CustomNetworkManager>(link, peer.name(), &peer == &host ? 0 : port);
-      manager->onlineScene = "Match";
-      manager->playerPrefab = Prefab{"Player"};
-      manager->maxConnections = 16;
       if (&peer != &host) {
-        manager->StartClient();
+        GameSession::Configure(link, peer.name(), port, "Match")->StartClient();
         return;
       }
-      manager->StartHost();
+      GameSession::Configure(link, peer.name(), 0, "Match")->StartHost();
       port = SessionPort();
     });
   }
