@@ -197,11 +197,13 @@ TEST_F(DamageRules, AVehicleBelowOneIsDestroyedAndOnlyOneBlownUpTakesItsCrewWith
       {500, -60, 2, 2, {"Player1>NPC3", "Player1>Player2"}, "P1~VEHICLE DESTROY~250"},
       {3, 2, 0, 0, {}, "P1~VEHICLE HIT~3"},
   };
+  int repairsRestarted = 0;
   for (const Case& c : cases) {
     Clear();
     match->redScore = 0;
     match->killFeed.clear();
     match->scoreFeedHistory.clear();
+    repairsRestarted = 0;
     PlayerControl* shooter = Player(1, "Red");
     PlayerControl* driver = Player(2, "Blue");
     NpcControl* gunner = Bot(3, "Blue");
@@ -209,7 +211,6 @@ TEST_F(DamageRules, AVehicleBelowOneIsDestroyedAndOnlyOneBlownUpTakesItsCrewWith
     tank->myDriver = driver;
     tank->vehicleSeats[0].player = driver;
     tank->vehicleSeats[1].npc = gunner;
-    int repairsRestarted = 0;
     driver->callOuts.resetRepairTimer = [&] { ++repairsRestarted; };
     PlayerControl::Local = shooter;
 
