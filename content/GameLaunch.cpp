@@ -17,14 +17,19 @@
 #include "match/LoadingUI.h"
 #include "world/MapFolder.h"
 #include "world/MapManager.h"
+#include "soldier/PlayerControl.h"
 #include "world/TerrainManager.h"
 
 namespace {
+thread_local bool launchArrived = false;
+
+bool LocalMapBuilt() { return PlayerControl::Local && PlayerControl::Local->doneLoadingMap; }
+
 // Where the editor view looks at the object it selects from: behind, left and above it.
 constexpr Vector3 EDITOR_VIEW_OFFSET{-26.f, 16.f, -30.f};
 constexpr std::string_view EDITOR_VIEW_OBJECT = "House_A";
 
-// Waits for the menu, then does what the command line asked of it.
+// Waits for the menu, then does what the command line asked of it and tells when that is done.
 class MenuAction : public Component {
  public:
   std::optional<std::string> join;
@@ -92,6 +97,8 @@ class MenuAction : public Component {
       co_await ShowInEditor(*editMap);
     } else if (join) {
       menu->JoinAddress(*join);
+      co_await WaitUntil([] { return LocalMapBuilt() || !NetworkClient::active(); });
+      launchArrived = LocalMapBuilt();
       // A scripted join that the host turns away ends the program with a failure.
       co_await WaitWhile([] { return NetworkClient::active(); });
       if (!NetworkClient::refusal().empty()) {
@@ -108,22 +115,25 @@ class MenuAction : public Component {
       menu->LocalHost();
       if (manager->transport) Log::Info("[hedgerow] hosting " + *hostMatchOn + " on port " +
                                         std::to_string(manager->transport->port));
+      co_await WaitUntil(LocalMapBuilt);
     }
+    if (!join) launchArrived = true;
     Object::Destroy(&gameObject());
   }
 };
 }  // namespace
 
+bool GameLaunch::Arrived() { return launchArrived && !(LoadingUI::Instance && LoadingUI::Instance->IsShowing()); }
+
 void GameLaunch::Start() const {
   RegisterGameContent();
-  if (join || hostMatchOn || editMap) {
-    Object* action = Object::Create("CommandLineAction");
-    Object::DontDestroyOnLoad(action);
-    auto* menuAction = action->AddComponent<MenuAction>();
-    menuAction->join = join;
-    menuAction->hostMatchOn = hostMatchOn;
-    menuAction->editMap = editMap;
-  }
+  launchArrived = false;
+  Object* action = Object::Create("CommandLineAction");
+  Object::DontDestroyOnLoad(action);
+  auto* menuAction = action->AddComponent<MenuAction>();
+  menuAction->join = join;
+  menuAction->hostMatchOn = hostMatchOn;
+  menuAction->editMap = editMap;
   SceneManager::LoadScene(0);
   if (join) Log::Info("[hedgerow] joining " + *join);
 }

@@ -10,6 +10,11 @@
 struct GameLaunch {
   static constexpr int REFUSED_EXIT_CODE = 4;
 
+  // Whether the last launch on this thread's engine has got where it was asked to go and no
+  // loading overlay shows: the menu started; the match hosted or joined and its map built
+  // here; the editor showing the map with its house selected.
+  static bool Arrived();
+
   std::optional<std::string> join = std::nullopt;
   std::optional<std::string> hostMatchOn = std::nullopt;
   std::optional<std::string> editMap = std::nullopt;

@@ -23,8 +23,9 @@ ClientOptionsResult Refuse(std::string error) { return {std::nullopt, std::move(
 }  // namespace
 
 const char* ClientUsage() {
-  return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS] [--size WxH]\n"
-         "                [--fullscreen] [--font FILE] [--overlay] [--home DIR] [--join ADDRESS:PORT]\n";
+  return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS]\n"
+         "                [--ready-within SECONDS] [--size WxH] [--fullscreen] [--font FILE] [--overlay]\n"
+         "                [--home DIR] [--join ADDRESS:PORT]\n";
 }
 
 ClientOptionsResult ParseClientOptions(std::span<const std::string_view> arguments) {
@@ -32,8 +33,8 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view arg = arguments[i];
     const bool takesValue =
-        arg == "--view" || arg == "--screenshot" || arg == "--after" || arg == "--size" || arg == "--font" || arg == "--home" ||
-        arg == "--join";
+        arg == "--view" || arg == "--screenshot" || arg == "--after" || arg == "--ready-within" || arg == "--size" ||
+        arg == "--font" || arg == "--home" || arg == "--join";
     if (takesValue && i + 1 >= arguments.size()) return Refuse(std::string(arg) + " needs a value");
     const std::string_view value = takesValue ? arguments[++i] : std::string_view();
     if (arg == "--headless") {
@@ -57,6 +58,10 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
     } else if (arg == "--after") {
       options.after = Seconds(value);
       if (!options.after) return Refuse("--after needs a number of seconds, not \"" + std::string(value) + "\"");
+    } else if (arg == "--ready-within") {
+      const std::optional<float> seconds = Seconds(value);
+      if (!seconds) return Refuse("--ready-within needs a number of seconds, not \"" + std::string(value) + "\"");
+      options.readyWithin = *seconds;
     } else if (arg == "--size") {
       const size_t x = value.find('x');
       const auto w = x == std::string_view::npos ? std::nullopt : Whole(value.substr(0, x));

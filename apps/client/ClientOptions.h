@@ -8,8 +8,13 @@
 // How the desktop client was asked to run, from its command line:
 //   --headless            the null backends and no window
 //   --view NAME           the view to start into (see ClientViews)
-//   --screenshot FILE     write a PNG of the frame shown once --after has passed, then quit
-//   --after SECONDS       quit after this many seconds of real time (1 with --screenshot)
+//   --screenshot FILE     write a PNG of the frame shown once the view has finished loading and
+//                         --after has passed since, then quit
+//   --after SECONDS       with --screenshot, the seconds of game time from the view's readiness
+//                         to the picture (1 unless given); without, quit after this many seconds
+//                         of real time
+//   --ready-within SECONDS  with --screenshot, the real seconds the view may take to finish
+//                         loading before the run gives up without a picture (180)
 //   --size WxH            the window's size in pixels
 //   --fullscreen
 //   --font FILE           the labels' font
@@ -21,6 +26,8 @@ struct ClientOptions {
   std::string view;
   std::optional<std::filesystem::path> screenshot;
   std::optional<float> after;
+  // Generous: a match under a software renderer on a busy machine loads in a minute or so.
+  float readyWithin = 180.f;
   int width = 1280;
   int height = 720;
   bool fullScreen = false;

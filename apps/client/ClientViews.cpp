@@ -7,40 +7,40 @@
 #include "content/GameLaunch.h"
 
 namespace {
-const std::map<std::string, ClientViews::Start, std::less<>>& Table() {
-  static const std::map<std::string, ClientViews::Start, std::less<>> table = {
+// A view of the game itself: ready once the launch has got where it was sent.
+ClientViews::View Launched(GameLaunch launch) {
+  return {[launch] {
+            launch.Start();
+            return true;
+          },
+          GameLaunch::Arrived};
+}
+
+const std::map<std::string, ClientViews::View, std::less<>>& Table() {
+  static const std::map<std::string, ClientViews::View, std::less<>> table = {
+      // Built whole in one go.
       {"demo",
-       [] {
-         DemoView::Build();
-         return true;
-       }},
-      {"menu",
-       [] {
-         GameLaunch{}.Start();
-         return true;
-       }},
-      {"editor",
-       [] {
-         GameLaunch{.editMap = "Durareze"}.Start();
-         return true;
-       }},
-      {"match",
-       [] {
-         GameLaunch{.hostMatchOn = "Durareze"}.Start();
-         return true;
-       }},
+       {[] {
+          DemoView::Build();
+          return true;
+        },
+        [] { return true; }}},
+      {"menu", Launched({})},
+      {"editor", Launched({.editMap = "Durareze"})},
+      {"match", Launched({.hostMatchOn = "Durareze"})},
       // Snow on the road into the village from the west, from a soldier's eyes.
       {"weather",
-       [] {
-         EyeLevelView{"snow", {-100.f, 0.f, -7.f}, {-20.f, 0.f, -1.f}}.Start();
-         return true;
-       }},
+       {[] {
+          EyeLevelView{"snow", {-100.f, 0.f, -7.f}, {-20.f, 0.f, -1.f}}.Start();
+          return true;
+        },
+        [] { return GameLaunch::Arrived() && EyeLevelView::Standing(); }}},
   };
   return table;
 }
 }  // namespace
 
-const ClientViews::Start* ClientViews::Find(std::string_view name) {
+const ClientViews::View* ClientViews::Find(std::string_view name) {
   const auto& table = Table();
   const auto it = table.find(name);
   return it != table.end() ? &it->second : nullptr;
@@ -48,6 +48,6 @@ const ClientViews::Start* ClientViews::Find(std::string_view name) {
 
 std::vector<std::string> ClientViews::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, start] : Table()) names.push_back(name);
+  for (const auto& [name, view] : Table()) names.push_back(name);
   return names;
 }

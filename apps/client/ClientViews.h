@@ -4,13 +4,18 @@
 #include <string_view>
 #include <vector>
 
-// The views the client can start into by name. Each builds its scene on the current engine
-// (on any backends) and returns false when it cannot.
+// The views the client can start into by name.
 struct ClientViews {
-  using Start = std::function<bool()>;
+  struct View {
+    // Builds the view's scene on the current engine (on any backends); false when it cannot.
+    std::function<bool()> start;
+    // Whether the view has finished loading and shows what it is for; a screenshot counts its
+    // wait from the first frame this holds.
+    std::function<bool()> ready;
+  };
   // The view started without --view.
   static constexpr std::string_view kDefault = "menu";
   // nullptr for a name that is not a view.
-  static const Start* Find(std::string_view name);
+  static const View* Find(std::string_view name);
   static std::vector<std::string> Names();
 };

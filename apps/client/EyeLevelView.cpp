@@ -10,6 +10,8 @@
 #include "soldier/PlayerControl.h"
 
 namespace {
+thread_local bool cameraStands = false;
+
 // The ground under a point, at eye height; the point itself when the ray finds no ground.
 Vector3 EyeOver(Vector3 point) {
   RaycastHit hit;
@@ -36,12 +38,16 @@ class EyeLevelDirector : public Component {
         camera->transform().SetPosition(eye);
         camera->transform().LookAt(EyeOver(view.toward));
       }
+    cameraStands = true;
     Object::Destroy(&gameObject());
   }
 };
 }  // namespace
 
+bool EyeLevelView::Standing() { return cameraStands; }
+
 void EyeLevelView::Start() const {
+  cameraStands = false;
   Object* director = Object::Create("EyeLevelView");
   Object::DontDestroyOnLoad(director);
   director->AddComponent<EyeLevelDirector>()->view = *this;

@@ -12,4 +12,6 @@ struct EyeLevelView {
   Vector3 from;
   Vector3 toward;
   void Start() const;
+  // Whether the camera of the last eye-level view started on this thread stands.
+  static bool Standing();
 };

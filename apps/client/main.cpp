@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -49,32 +50,48 @@ int Run(const ClientOptions& options, const char* argv0) {
 
   const std::string view = options.join ? std::string("menu")
                                         : (options.view.empty() ? std::string(ClientViews::kDefault) : options.view);
+  std::function<bool()> ready;
   if (options.join) {
     GameLaunch{.join = options.join}.Start();
+    ready = GameLaunch::Arrived;
   } else {
-    const ClientViews::Start* start = ClientViews::Find(view);
-    if (!start) {
+    const ClientViews::View* chosen = ClientViews::Find(view);
+    if (!chosen) {
       std::fprintf(stderr, "hedgerow: no view named \"%s\"\n", view.c_str());
       return 1;
     }
-    if (!(*start)()) {
+    if (!chosen->start()) {
       std::fprintf(stderr, "hedgerow: the view \"%s\" could not start\n", view.c_str());
       return 1;
     }
+    ready = chosen->ready;
   }
   Log::Info("[hedgerow] started into " + view + (options.headless ? " without a window" : ""));
 
   bool failed = false;
   bool done = false;
   if (options.screenshot)
-    platform->RequestScreenshot(*options.screenshot, *options.after, [&](bool written) {
+    platform->RequestScreenshot(*options.screenshot, ready, *options.after, [&](bool written) {
       failed = !written;
       done = true;
     });
+  // A view that never finishes loading fails the run instead of leaving a picture of the
+  // loading.
+  auto gaveUpWaiting = [&] {
+    if (!options.screenshot || !platform->screenshotWaitsForReady() || Time::realtimeAsDouble < options.readyWithin)
+      return false;
+    std::fprintf(stderr, "hedgerow: the view \"%s\" was not ready within %g s; no screenshot written\n", view.c_str(),
+                 options.readyWithin);
+    failed = true;
+    return true;
+  };
   const double quitAt = options.after && !options.screenshot ? *options.after : -1.0;
   const int frameRate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
   RunMainLoop(
-      engine, [&] { return stopRequested != 0 || done || (quitAt >= 0.0 && Time::realtimeAsDouble >= quitAt); },
+      engine,
+      [&] {
+        return stopRequested != 0 || done || gaveUpWaiting() || (quitAt >= 0.0 && Time::realtimeAsDouble >= quitAt);
+      },
       options.screenshot ? 1000 : frameRate);
   platform.reset();
   Log::Info("[hedgerow] stopped");

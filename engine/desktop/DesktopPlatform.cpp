@@ -76,17 +76,17 @@ void DesktopPlatform::AddStatisticsPanel() {
   });
 }
 
-void DesktopPlatform::RequestScreenshot(std::filesystem::path file, float afterSeconds,
+void DesktopPlatform::RequestScreenshot(std::filesystem::path file, std::function<bool()> ready, float afterSeconds,
                                         std::function<void(bool)> done) {
-  screenshot_ =
-      std::make_unique<Screenshot>(Screenshot{std::move(file), Time::realtimeAsDouble + afterSeconds, std::move(done)});
+  screenshot_ = std::make_unique<Screenshot>(
+      Screenshot{std::move(file), ScreenshotWait(std::move(ready), afterSeconds), std::move(done)});
 }
 
 void DesktopPlatform::Present() {
   renderer_->FinishSceneFrame();
   if (UISystem* ui = UISystem::Find()) ui_->Draw(ui->DrawList());
   overlay_->Render();
-  if (screenshot_ && Time::realtimeAsDouble >= screenshot_->at) {
+  if (screenshot_ && screenshot_->wait.Frame(Time::unscaledDeltaTime)) {
     const std::unique_ptr<Screenshot> shot = std::move(screenshot_);
     const bool written = GlScreenshot::WritePng(shot->file);
     if (shot->done) shot->done(written);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/desktop/ScreenshotWait.h"
 #include "engine/window/SdlWindow.h"
 
 class Engine;
@@ -38,9 +39,12 @@ class DesktopPlatform {
   GlUiRenderer& ui() { return *ui_; }
   ImGuiOverlay& overlay() { return *overlay_; }
 
-  // Writes a PNG of the first frame shown once `afterSeconds` of real time have passed since
-  // the request, then tells `done` whether it was written.
-  void RequestScreenshot(std::filesystem::path file, float afterSeconds, std::function<void(bool)> done);
+  // Writes a PNG of the first frame shown once `ready` has held and `afterSeconds` of game
+  // time have passed since (see ScreenshotWait), then tells `done` whether it was written.
+  void RequestScreenshot(std::filesystem::path file, std::function<bool()> ready, float afterSeconds,
+                         std::function<void(bool)> done);
+  // Whether the screenshot asked for is waiting for its `ready` still.
+  bool screenshotWaitsForReady() const { return screenshot_ && !screenshot_->wait.counting(); }
 
   // Called by the presenter each frame after the scene has rendered.
   void Present();
@@ -60,7 +64,7 @@ class DesktopPlatform {
   int listener_ = 0;
   struct Screenshot {
     std::filesystem::path file;
-    double at = 0.0;
+    ScreenshotWait wait;
     std::function<void(bool)> done;
   };
   std::unique_ptr<Screenshot> screenshot_;

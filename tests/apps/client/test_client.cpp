@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -106,16 +107,20 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-// What each view's frame must show besides a spread of colours.
+// What a view's frame must show besides a spread of colours. The client takes the picture
+// once the view has finished loading, however long that takes, so a case names no wait.
 struct ViewCase {
+  // The view, unless `arguments` name another.
   const char* name;
-  std::vector<std::string> arguments;
   std::function<void(const Frame&)> check;
-  // The match and editor views need time to load their map before the frame is taken.
-  float after = 1.f;
   // The menu's flat panels have fewer colours than a scene.
   size_t minSpread = 150;
+  // The command line besides the size, the screenshot and the home folder; `--view NAME`
+  // when empty.
+  std::vector<std::string> arguments = {};
 };
+
+void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
 
 // The menu's host and join buttons.
 constexpr Color kMenuButton{0.42f, 0.36f, 0.16f, 1.f};
@@ -159,47 +164,77 @@ void CheckEditor(const Frame& frame) {
 // Dear ImGui's dark style draws the focused window's title bar in this blue.
 constexpr Color kOverlayTitle{0.16f, 0.29f, 0.48f, 1.f};
 
-TEST(DesktopClient, EachViewsScreenshotShowsItsKnownColours) {
-  const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
-  if (!xvfbRun) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
-  const std::vector<ViewCase> cases = {
-      {"demo", {"--view", "demo"}, CheckDemo},
+const std::vector<ViewCase>& ViewCases() {
+  static const std::vector<ViewCase> cases = {
+      {"demo", CheckDemo},
       {"demo-overlay",
-       {"--view", "demo", "--overlay"},
        [](const Frame& frame) {
          CheckDemo(frame);
          EXPECT_GT(frame.Count(kOverlayTitle, 4), 500) << "the debug overlay's window";
-       }},
+       },
+       150,
+       {"--view", "demo", "--overlay"}},
       {"menu",
-       {"--view", "menu"},
        [](const Frame& frame) {
          EXPECT_GT(frame.Count(kMenuButton, 6), frame.width * frame.height / 100) << "the host and join buttons";
        },
-       // The start-up scene comes first; a busy machine needs a moment more to reach the menu.
-       3.f, 60},
-      {"match", {"--view", "match"}, CheckMatch, 12.f, 80},
-      // Loading the map and growing its grass comes before the camera goes to eye height.
-      {"weather", {"--view", "weather"}, CheckSnow, 25.f, 80},
-      {"editor", {"--view", "editor"}, CheckEditor, 20.f, 80},
+       60},
+      {"match", CheckMatch, 80},
+      {"weather", CheckSnow, 80},
+      {"editor", CheckEditor, 80},
   };
+  return cases;
+}
+
+// Each view is a test of its own, so that the views load side by side.
+class DesktopClientView : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(DesktopClientView, ScreenshotShowsItsKnownColours) {
+  const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
+  if (!xvfbRun) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  const ViewCase& c = GetParam();
   Scratch scratch;
-  for (const ViewCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path png = scratch.path / (std::string(c.name) + ".png");
-    std::vector<std::string> arguments = c.arguments;
-    arguments.insert(arguments.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
-                                       png.string(), "--after", std::to_string(c.after), "--home",
-                                       (scratch.path / c.name).string()});
-    std::vector<std::string> output;
-    const std::optional<int> status = RunWithDisplay(*xvfbRun, arguments, output);
-    ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
-    const std::optional<Frame> frame = ReadPng(png);
-    ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
-    EXPECT_EQ(frame->width, kWidth);
-    EXPECT_EQ(frame->height, kHeight);
-    EXPECT_GT(frame->Spread(), c.minSpread) << "a blank or flat frame";
-    c.check(*frame);
-  }
+  const fs::path png = scratch.path / (std::string(c.name) + ".png");
+  std::vector<std::string> arguments = c.arguments.empty() ? std::vector<std::string>{"--view", c.name} : c.arguments;
+  arguments.insert(arguments.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
+                                     png.string(), "--home", (scratch.path / "home").string()});
+  std::vector<std::string> output;
+  const std::optional<int> status = RunWithDisplay(*xvfbRun, arguments, output);
+  ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
+  const std::optional<Frame> frame = ReadPng(png);
+  ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
+  EXPECT_EQ(frame->width, kWidth);
+  EXPECT_EQ(frame->height, kHeight);
+  EXPECT_GT(frame->Spread(), c.minSpread) << "a blank or flat frame";
+  c.check(*frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, DesktopClientView, ::testing::ValuesIn(ViewCases()),
+                         [](const ::testing::TestParamInfo<ViewCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST(DesktopClient, GivesUpWithoutAPictureOnAViewNotReadyInTime) {
+  const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
+  if (!xvfbRun) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  // The match's map build alone waits longer than this in game time, which never runs ahead
+  // of real time.
+  Scratch scratch;
+  const fs::path png = scratch.path / "match.png";
+  std::vector<std::string> output;
+  const std::optional<int> status =
+      RunWithDisplay(*xvfbRun,
+                     {"--view", "match", "--size", "320x180", "--screenshot", png.string(), "--ready-within", "0.5",
+                      "--home", (scratch.path / "home").string()},
+                     output);
+  EXPECT_EQ(status, std::optional<int>(1)) << Joined(output);
+  EXPECT_NE(Joined(output).find("the view \"match\" was not ready within 0.5 s; no screenshot written"),
+            std::string::npos)
+      << Joined(output);
+  EXPECT_FALSE(fs::exists(png));
 }
 
 TEST(DesktopClient, HeadlessRunsWithoutADisplayAndQuitsWhenAsked) {
@@ -214,7 +249,7 @@ TEST(DesktopClient, HeadlessRunsWithoutADisplayAndQuitsWhenAsked) {
 
 TEST(DesktopClient, RefusesABadCommandLineWithItsUsage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--after", "soon"}, {"--size", "640"}, {"--screenshot"}, {"--headless", "--screenshot", "x.png"}, {"--fly"}};
+      {"--after", "soon"}, {"--ready-within", "-1"}, {"--size", "640"}, {"--screenshot"}, {"--headless", "--screenshot", "x.png"}, {"--fly"}};
   for (const auto& arguments : bad) {
     ChildProcess client(HEDGEROW_CLIENT_PATH, arguments);
     EXPECT_EQ(client.WaitForExit(30s), std::optional<int>(2)) << arguments.front();
