@@ -15,9 +15,9 @@
 #include "match/CustomNetworkManager.h"
 #include "match/MatchState.h"
 #include "match/LoadingUI.h"
+#include "soldier/PlayerControl.h"
 #include "world/MapFolder.h"
 #include "world/MapManager.h"
-#include "soldier/PlayerControl.h"
 #include "world/TerrainManager.h"
 
 namespace {
@@ -117,6 +117,7 @@ class MenuAction : public Component {
                                         std::to_string(manager->transport->port));
       co_await WaitUntil(LocalMapBuilt);
     }
+    // A join has told its arrival already: it goes on watching the session.
     if (!join) launchArrived = true;
     Object::Destroy(&gameObject());
   }
