@@ -12,6 +12,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/Transport.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "match/CustomNetworkManager.h"
 #include "match/MatchState.h"
 #include "match/LoadingUI.h"
@@ -25,6 +26,13 @@ thread_local bool launchArrived = false;
 
 bool LocalMapBuilt() { return PlayerControl::Local && PlayerControl::Local->doneLoadingMap; }
 
+// The menu's panel of that index has faded in whole.
+bool PanelShown(int panel) {
+  const MenuControl* menu = MenuControl::Instance;
+  const CanvasGroup* group = menu && panel < static_cast<int>(menu->menus.size()) ? menu->menus[panel].get() : nullptr;
+  return group && group->alpha >= 1.f;
+}
+
 // Where the editor view looks at the object it selects from: behind, left and above it.
 constexpr Vector3 EDITOR_VIEW_OFFSET{-26.f, 16.f, -30.f};
 constexpr std::string_view EDITOR_VIEW_OBJECT = "House_A";
@@ -35,6 +43,7 @@ class MenuAction : public Component {
   std::optional<std::string> join;
   std::optional<std::string> hostMatchOn;
   std::optional<std::string> editMap;
+  std::optional<MenuPanel> openPanel;
 
   void Start() override { StartRoutine(Act()); }
 
@@ -116,6 +125,11 @@ class MenuAction : public Component {
       if (manager->transport) Log::Info("[hedgerow] hosting " + *hostMatchOn + " on port " +
                                         std::to_string(manager->transport->port));
       co_await WaitUntil(LocalMapBuilt);
+    } else if (openPanel) {
+      const int panel = static_cast<int>(*openPanel);
+      menu->SwitchMenu(panel);
+      auto faded = [panel] { return PanelShown(panel); };
+      co_await WaitUntil(faded);
     }
     // A join has told its arrival already: it goes on watching the session.
     if (!join) launchArrived = true;
@@ -123,6 +137,12 @@ class MenuAction : public Component {
   }
 };
 }  // namespace
+
+void GameLaunch::AcceptTerms() {
+  if (GameSettings::AcceptTerms.Stored()) return;
+  GameSettings::AcceptTerms.Write("true");
+  Log::Info("[hedgerow] accepted the terms on the player's behalf.");
+}
 
 bool GameLaunch::Arrived() { return launchArrived && !(LoadingUI::Instance && LoadingUI::Instance->IsShowing()); }
 
@@ -135,6 +155,7 @@ void GameLaunch::Start() const {
   menuAction->join = join;
   menuAction->hostMatchOn = hostMatchOn;
   menuAction->editMap = editMap;
+  menuAction->openPanel = openPanel;
   SceneManager::LoadScene(0);
   if (join) Log::Info("[hedgerow] joining " + *join);
 }

@@ -7,10 +7,12 @@
 #include "content/MarkerTemplates.h"
 #include "content/MatchCanvas.h"
 #include "content/MatchWorld.h"
+#include "content/MenuBackdrop.h"
 #include "content/MenuCanvas.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
 #include "content/SoundSynth.h"
+#include "content/StartupCanvas.h"
 #include "engine/audio/AudioSource.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
@@ -25,7 +27,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projector.h"
+#include "engine/render/RenderSettings.h"
 #include "frontend/BeforeMenu.h"
+#include "frontend/ClassAndLoadouts.h"
 #include "frontend/MenuControl.h"
 #include "frontend/ServerAutoRun.h"
 #include "frontend/ServerLocalUsers.h"
@@ -64,24 +68,29 @@ void MakeSessionObject() {
 }
 
 // The asset library of a scene, with every template, icon and sound of our content.
-void MakeGameLibrary() {
-  FillGameLibrary(*Object::Create("GameLibrary")->AddComponent<GameLibrary>());
+GameLibrary& MakeGameLibrary() {
+  GameLibrary& library = *Object::Create("GameLibrary")->AddComponent<GameLibrary>();
+  FillGameLibrary(library);
+  return library;
 }
 
 void BuildBeforeMenu(Scene&) {
   MakeCamera("Main Camera");
-  Object::Create("BeforeMenu")->AddComponent<BeforeMenu>();
+  BuildStartupCanvas(*Object::Create("BeforeMenu")->AddComponent<BeforeMenu>());
 }
 
+// The loadout editor runs on the dedicated server too, where it stores the default loadouts
+// that the server's own player is armed from.
 void BuildMenu(Scene&) {
-  MakeCamera("Menu Camera");
-  MakeGameLibrary();
+  GameLibrary& library = MakeGameLibrary();
   MakeSessionObject();
   Object* menu = Object::Create("MenuControl");
   auto* autoRun = menu->AddComponent<ServerAutoRun>();
   auto* control = menu->AddComponent<MenuControl>();
   control->_serverAutoRun = autoRun;
-  BuildMenuCanvas(*control);
+  auto* loadouts = menu->AddComponent<ClassAndLoadouts>();
+  BuildMenuCanvas(*control, *loadouts);
+  BuildMenuBackdrop(*control, *loadouts, library);
 }
 
 // A looping source of the match controller, silent until the match loop gives it a volume.
@@ -201,15 +210,23 @@ void BuildEditor(Scene&) {
   editor->cam = camera;
   BuildEditorCanvas(*editor, *map);
 }
+
+// Every scene starts from clear air, whatever the last one's fog and light were (the menu's
+// night, a match's weather); its own components set what it needs.
+template <void (*Build)(Scene&)>
+void FromCleanLighting(Scene& scene) {
+  RenderSettings::Reset();
+  Build(scene);
+}
 }  // namespace
 
 void RegisterGameScenes() {
   static std::once_flag once;
   std::call_once(once, [] {
-    SceneManager::RegisterScene(0, "BeforeMenu", BuildBeforeMenu);
-    SceneManager::RegisterScene(1, "Menu", BuildMenu);
-    SceneManager::RegisterScene(2, "Match", BuildMatch);
-    SceneManager::RegisterScene(3, "Editor", BuildEditor);
+    SceneManager::RegisterScene(0, "BeforeMenu", FromCleanLighting<BuildBeforeMenu>);
+    SceneManager::RegisterScene(1, "Menu", FromCleanLighting<BuildMenu>);
+    SceneManager::RegisterScene(2, "Match", FromCleanLighting<BuildMatch>);
+    SceneManager::RegisterScene(3, "Editor", FromCleanLighting<BuildEditor>);
   });
 }
 
@@ -223,6 +240,7 @@ void RegisterGameContent() {
     RegisterArmsContent();
     RegisterEditorCards();
     MarkerTemplates::Register();
+    RegisterMenuTemplates();
     RegisterGameScenes();
   });
 }

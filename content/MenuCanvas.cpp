@@ -1,57 +1,80 @@
 #include "content/MenuCanvas.h"
 
-#include <string_view>
+#include <array>
+#include <utility>
 
-#include "engine/core/Application.h"
+#include "content/MenuPanels.h"
+#include "content/MenuWidgets.h"
 #include "engine/core/Object.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiLayout.h"
+#include "frontend/ClassAndLoadouts.h"
 #include "frontend/MenuControl.h"
 
 namespace {
-const Color kPanel{0.08f, 0.09f, 0.07f, 0.82f};
-const Color kField{0.16f, 0.17f, 0.14f, 1.f};
-const Color kButton{0.42f, 0.36f, 0.16f, 1.f};
-const Color kInk{0.93f, 0.9f, 0.82f, 1.f};
+using namespace MenuWidgets;
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr std::string_view kLoadoutCard = "Menu_LoadoutCard";
 
-Text* Label(Transform& parent, std::string_view text, Vector2 position, Vector2 size, int fontSize) {
-  Text* label = PlaceUiChild<Text>(parent, "Label", {0.5f, 0.5f}, position, size);
-  label->text = std::string(text);
-  label->fontSize = fontSize;
-  label->color = kInk;
-  label->alignment = TextAnchor::MiddleCenter;
-  return label;
+constexpr std::array<std::pair<std::string_view, MenuPanel>, 6> kPanelNames = {{
+    {"main", MenuPanel::main},
+    {"online", MenuPanel::online},
+    {"host", MenuPanel::match},
+    {"loadout", MenuPanel::loadout},
+    {"settings", MenuPanel::settings},
+    {"hud", MenuPanel::hudEditor},
+}};
+
+// Shown while a host or a join is under way, with the button that gives up.
+void BuildConnectingOverlay(Transform& top, MenuControl& menu) {
+  Image* overlay = Box(top, "Connecting Overlay", kCentre, {0.f, 0.f}, {4000.f, 4000.f}, {0.02f, 0.02f, 0.02f, 0.85f});
+  menu.loadingPanel = &overlay->gameObject();
+  Text* banner = Label(overlay->transform(), "CONNECTING...", kCentre, {0.f, 40.f}, {700.f, 70.f}, 44);
+  banner->fontStyle = FontStyle::Bold;
+  menu.loadingText = banner;
+  TextButton(overlay->transform(), "CANCEL", kCentre, {0.f, -60.f}, {220.f, 52.f}, [&menu] { menu.Disconnect(); });
+  overlay->gameObject().SetActive(false);
 }
 
-InputField* Field(Transform& parent, std::string_view name, Vector2 position, std::string_view placeholder) {
-  Image* back = PlaceUiChild<Image>(parent, name, {0.5f, 0.5f}, position, {420.f, 44.f});
+void BuildErrorPanel(Transform& top, MenuControl& menu) {
+  Image* error = Box(top, "Error Panel", kCentre, {0.f, 0.f}, {600.f, 220.f}, {0.25f, 0.06f, 0.05f, 0.95f});
+  menu.errorPanel = &error->gameObject();
+  menu.errorTitle = Label(error->transform(), "", kCentre, {0.f, 60.f}, {560.f, 50.f}, 32);
+  menu.errorReason = Label(error->transform(), "", kCentre, {0.f, 0.f}, {560.f, 40.f}, 20);
+  menu.errorButton = TextButton(error->transform(), "OK", kCentre, {0.f, -70.f}, {200.f, 52.f}, {});
+  error->gameObject().SetActive(false);
+}
+
+Object* MakeLoadoutCard() {
+  Object* card = Object::Create(kLoadoutCard);
+  auto* back = card->AddComponent<Image>();
   back->color = kField;
-  auto* field = back->gameObject().AddComponent<InputField>();
-  field->textComponent = Label(back->transform(), "", {0.f, 0.f}, {400.f, 40.f}, 20);
-  Text* hint = Label(back->transform(), placeholder, {0.f, 0.f}, {400.f, 40.f}, 18);
-  hint->color = {0.6f, 0.6f, 0.55f, 1.f};
-  field->placeholder = hint;
-  return field;
-}
-
-Button* MenuButton(Transform& parent, std::string_view text, Vector2 position) {
-  Image* back = PlaceUiChild<Image>(parent, std::string(text) + " Button", {0.5f, 0.5f}, position, {200.f, 52.f});
-  back->color = kButton;
-  auto* button = back->gameObject().AddComponent<Button>();
+  RectTransform::Of(*card).SetSizeDelta({184.f, 112.f});
+  auto* button = card->AddComponent<Button>();
   button->targetGraphic = back;
-  Label(back->transform(), text, {0.f, 0.f}, {190.f, 48.f}, 24);
-  return button;
+  Image* icon = Box(card->transform(), "Icon", {0.5f, 1.f}, {0.f, -8.f}, {150.f, 70.f}, kInk);
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  Label(card->transform(), "", {0.5f, 0.f}, {0.f, 4.f}, {176.f, 28.f}, 15);
+  return card;
 }
 }  // namespace
 
-void BuildMenuCanvas(MenuControl& menu) {
+std::optional<MenuPanel> MenuPanelNamed(std::string_view name) {
+  for (const auto& [panelName, panel] : kPanelNames)
+    if (panelName == name) return panel;
+  return std::nullopt;
+}
+
+void RegisterMenuTemplates() { Templates::Register(kLoadoutCard, MakeLoadoutCard); }
+
+void BuildMenuCanvas(MenuControl& menu, ClassAndLoadouts& loadouts) {
   Object* root = Object::Create("Canvas_Menu");
   root->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
   auto* scaler = root->AddComponent<CanvasScaler>();
@@ -60,27 +83,26 @@ void BuildMenuCanvas(MenuControl& menu) {
   scaler->matchWidthOrHeight = 1.f;
   Transform& top = root->transform();
 
-  Image* panel = PlaceUiChild<Image>(top, "Main Panel", {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 480.f});
-  panel->color = kPanel;
-  Transform& inPanel = panel->transform();
-  Text* title = Label(inPanel, "<b>HEDGEROW</b>", {0.f, 160.f}, {520.f, 70.f}, 52);
-  title->gameObject().AddComponent<Shadow>()->effectDistance = {2.f, -2.f};
-  Label(inPanel, "<i>1944, somewhere in the bocage</i>", {0.f, 112.f}, {520.f, 30.f}, 18)->color = {0.75f, 0.72f, 0.6f, 1.f};
+  const auto place = [&menu](MenuPanel index, CanvasGroup* panel) {
+    const size_t at = static_cast<size_t>(index);
+    if (menu.menus.size() <= at) menu.menus.resize(at + 1);
+    menu.menus[at] = panel;
+  };
+  place(MenuPanel::main, MenuPanels::Main(top, menu));
+  place(MenuPanel::online, MenuPanels::Online(top, menu));
+  place(MenuPanel::match, MenuPanels::Match(top, menu));
+  place(MenuPanel::loadout, MenuPanels::Loadout(top, menu, loadouts));
+  place(MenuPanel::settings, MenuPanels::Settings(top, menu));
+  place(MenuPanel::hudEditor, MenuPanels::HudEditor(top, menu));
+  // The first panel shows at once; the others fade in when chosen.
+  menu.menus.front()->alpha = 1.f;
+  loadouts.loadoutCard = Prefab{std::string(kLoadoutCard)};
 
-  menu.userNameInput = Field(inPanel, "Name Field", {0.f, 50.f}, "your name");
-  menu.userNameInput->onEndEdit.AddListener([&menu](const std::string&) { menu.ApplyUserName(); });
-  menu.ipInput = Field(inPanel, "Address Field", {0.f, -10.f}, "address:port");
-  menu.ipInput->onEndEdit.AddListener([&menu](const std::string&) { menu.ApplyIpAndPort(); });
-  MenuButton(inPanel, "HOST", {-110.f, -90.f})->onClick.AddListener([&menu] { menu.LocalHost(); });
-  MenuButton(inPanel, "JOIN", {110.f, -90.f})->onClick.AddListener([&menu] { menu.LocalJoin(); });
-  MenuButton(inPanel, "EDITOR", {0.f, -150.f})->onClick.AddListener([&menu] { menu.LoadScene("Editor"); });
-  Label(inPanel, "Version: <color=grey>" + Application::version + "</color>", {0.f, -200.f}, {520.f, 26.f}, 16);
+  BuildConnectingOverlay(top, menu);
+  BuildErrorPanel(top, menu);
+}
 
-  Image* error = PlaceUiChild<Image>(top, "Error Panel", {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 220.f});
-  error->color = {0.25f, 0.06f, 0.05f, 0.95f};
-  menu.errorPanel = &error->gameObject();
-  menu.errorTitle = Label(error->transform(), "", {0.f, 60.f}, {560.f, 50.f}, 32);
-  menu.errorReason = Label(error->transform(), "", {0.f, 0.f}, {560.f, 40.f}, 20);
-  MenuButton(error->transform(), "OK", {0.f, -70.f})->onClick.AddListener([&menu] { menu.CloseErrorPanel(); });
-  error->gameObject().SetActive(false);
+void MenuPanels::BackButton(Transform& panel, MenuControl& menu) {
+  TextButton(panel, "BACK", {0.f, 1.f}, {40.f, -30.f}, {140.f, 44.f},
+             [&menu] { menu.SwitchMenu(static_cast<int>(MenuPanel::main)); });
 }

@@ -15,6 +15,8 @@ namespace {
 constexpr int kMenuScene = 1;
 }
 
+void BeforeMenu::ShowPolicy() { Application::OpenURL(policyAddress); }
+
 void BeforeMenu::AcceptTerms() {
   GameSettings::AcceptTerms.Write("true");
   if (Object* panel = acceptTerm.get()) panel->SetActive(false);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,7 +14,10 @@ class BeforeMenu : public Component {
   Ref<Object> acceptTerm;
   Ref<Text> loadingText;
   int loadProgress = 0;
+  // The privacy policy page the terms panel links to.
+  std::string policyAddress;
 
+  void ShowPolicy();
   void AcceptTerms();
   void QuitGame();
   void Start() override;

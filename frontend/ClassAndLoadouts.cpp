@@ -1,6 +1,9 @@
 #include "frontend/ClassAndLoadouts.h"
 
+#include <array>
+
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/StringUtil.h"
 
@@ -93,4 +96,19 @@ void ClassAndLoadouts::EnsureDefaults(ClassRole role) {
     SettingsStore::SetString("support", std::string(DefaultLoadout(ClassRole::support)));
     Log::Warning("[Loadouts] fixed support class primary weapon, changed from 2(mp40) to 5(mg42).");
   }
+}
+
+std::span<const float> ClassAndLoadouts::MagnificationChoices(bool scope) {
+  static constexpr std::array<float, 4> iron = {1.f, 1.25f, 1.5f, 2.f};
+  static constexpr std::array<float, 4> scoped = {5.f, 6.f, 8.f, 10.f};
+  return scope ? std::span<const float>(scoped) : std::span<const float>(iron);
+}
+
+std::optional<float> ClassAndLoadouts::ClampedMagnification(std::string_view stored, bool scope) {
+  const std::optional<float> value = NumberText::ParseFloat(stored);
+  if (!value) return std::nullopt;
+  const std::span<const float> choices = MagnificationChoices(scope);
+  if (*value < choices.front()) return choices.front();
+  if (*value > choices.back()) return choices.back();
+  return std::nullopt;
 }

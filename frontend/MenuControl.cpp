@@ -1,13 +1,18 @@
 #include "frontend/MenuControl.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/SystemInfo.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/net/Transport.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "frontend/GameSettings.h"
@@ -35,28 +40,44 @@ void MenuControl::Start() {
   if (ServerAutoRun* autoRun = _serverAutoRun.get()) autoRun->Run();
   RestoreNameAndAddress();
   MapImport::ImportOfficialMaps(GameLibrary::GetOfficialMaps());
+  LogDevice();
   LoadMatchSettings();
+  // The menu's own sky and sound, whatever a match left behind.
+  if (GameLibrary* library = GameLibrary::Instance; library && library->mixer)
+    library->mixer->SetFloat("SimpleLowpass", 22000.f);
+  Shader::SetGlobalFloat("_SnowAmountGlobal", 0.f);
+  Shader::SetGlobalFloat("_CloudCoverageGlobal", 0.25f);
+  Shader::SetGlobalFloat("_CloudSoftnessGlobal", 0.75f);
   RestoreSettingsPanel();
+  ShowVersions();
+  RecordHudDefaults();
   RestoreOpacitySliders();
+  if (Button* button = errorButton.get()) button->onClick.AddListener([this] { CloseErrorPanel(); });
   ShowErrorPanel();
   CheckBanMark();
   RestoreFrameRate();
+  StartRoutine(BulletRain());
+  StartRoutine(CutScene());
   CheckPlayCharge();
   SetUpBoltPurchase();
 }
 
-void MenuControl::Update() {
-  if (Application::isDedicatedServer()) {
-    linuxIdleTimer += Time::unscaledDeltaTime;
-    if (linuxIdleTimer > LINUX_IDLE_LIMIT) {
-      linuxIdleTimer = 0.f;
-      Log::Warning("[MenuControl][linux] server seems stuck, restarting..");
-      if (CustomNetworkManager* manager = CustomNetworkManager::Instance()) manager->StopHost();
-      SceneManager::LoadScene(0);
-      return;
-    }
-  }
-  if (Input::GetKeyDown(KeyCode::Escape)) currentMenu = 0;
+void MenuControl::QuitGame() { Application::Quit(); }
+
+void MenuControl::LogDevice() {
+  const int megabytes = SystemInfo::systemMemorySize();
+  const std::string memory = megabytes <= 1000 ? std::to_string(megabytes) + "MB" : std::to_string(megabytes / 1000) + "GB";
+  std::string line = "[Menu] RAM: " + memory + " ,GPU: " + SystemInfo::graphicsDeviceName +
+                     " ,SHADER LVL: " + std::to_string(SystemInfo::graphicsShaderLevel);
+  if (SystemInfo::supportsInstancing) line += " ,Supports Instancing";
+  if (SystemInfo::supportsTessellation) line += " ,Supports Tessellation";
+  Log::Info(line);
+}
+
+void MenuControl::ShowVersions() {
+  if (Text* label = gameEngineVer.get())
+    label->text = std::string(Engine::kName) + " <color=grey>" + std::string(Engine::kVersion) + "</color>";
+  if (Text* label = gameVer.get()) label->text = "Version: <color=grey>" + Application::version + "</color>";
 }
 
 void MenuControl::RestoreNameAndAddress() {
@@ -117,6 +138,11 @@ void MenuControl::LocalHost() {
 void MenuControl::LocalJoin() {
   CustomNetworkManager* manager = CustomNetworkManager::Instance();
   if (!manager) return;
+  // The locked online tab is the only way to a join, and a join from the command line obeys it too.
+  if (onlineLocked) {
+    Log::Warning("[menu] joining is locked while the ban lasts.");
+    return;
+  }
   if (manager->networkAddress.empty()) manager->networkAddress = std::string(MenuRules::DefaultAddress);
   if (GameUtility::PlayChargeBolt() == 0) {
     CheckPlayCharge();
@@ -147,7 +173,11 @@ void MenuControl::ShowErrorPanel() {
   const MenuRules::Date until{std::chrono::sys_days(MenuRules::Today()) + std::chrono::days(4)};
   GameSettings::ImHakar.Write(MenuRules::ShortDate(until));
   onlineLocked = true;
-  if (InputField* field = ipInput.get()) field->SetTextWithoutNotify("");
+  if (Button* button = onlinePanelButton.get()) button->interactable = false;
+  if (InputField* field = ipInput.get()) {
+    field->interactable = false;
+    field->SetTextWithoutNotify("");
+  }
   ApplyAddress("", true);
 }
 
@@ -171,6 +201,23 @@ void MenuControl::CheckBanMark() {
     GameSettings::ImHakar.Delete();
     return;
   }
+  LockOnlineTab(days);
+}
+
+void MenuControl::LockOnlineTab(int days) {
   onlineLocked = true;
-  if (Text* text = onlineLockText.get()) text->text = MenuRules::BanLockText(days);
+  if (InputField* field = ipInput.get()) field->interactable = false;
+  Button* button = onlinePanelButton.get();
+  if (!button) return;
+  button->interactable = false;
+  const Color grey{0.5f, 0.5f, 0.5f, 1.f};
+  Transform& tab = button->transform();
+  if (tab.childCount() > 0)
+    if (Graphic* icon = tab.GetChild(0)->gameObject().GetComponent<Graphic>()) icon->color = grey;
+  if (tab.childCount() < 2) return;
+  const std::vector<Text*> texts = tab.GetChild(1)->gameObject().GetComponentsInChildren<Text>(true);
+  for (Text* text : texts) text->color = grey;
+  if (texts.size() < 2) return;
+  texts[1]->fontSize = 11;
+  texts[1]->text = MenuRules::BanLockText(days);
 }

@@ -5,38 +5,64 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 #include "match/PlayCharge.h"
 
+class AudioSource;
 class Button;
+class Camera;
+class CanvasGroup;
+class GraphicRaycaster;
 class Image;
 class InputField;
+class Light;
 class Object;
 class RawImage;
 class ServerAutoRun;
 class Slider;
-class Toggle;
-class CanvasGroup;
 class Text;
+class Toggle;
 
 // The menu scene's controller: restores the settings, imports the official maps, runs the
-// dedicated server's auto-run, shows the kick or ban panel, and hosts or joins.
+// dedicated server's auto-run, shows the kick or ban panel, fades between its panels, hosts
+// or joins, edits the HUD layout and plays the backdrop behind it all.
 class MenuControl : public Component {
  public:
   static inline thread_local MenuControl* Instance = nullptr;
   static constexpr float LINUX_IDLE_LIMIT = 10.f;
+  // Panels with a meaning of their own; the others are the scene's.
+  static constexpr int MAIN_PANEL = 0;
+  static constexpr int CLOSE_CAMERA_PANEL = 3;
+  static constexpr int HACKER_RESET_PANEL = 6;
+  static constexpr int HUD_EDITOR_PANEL = 7;
 
   int currentMenu = 0;
+  // Groups that share a name fade in and out together.
+  std::vector<Ref<CanvasGroup>> menus;
+  // Its parent is the camera rig.
+  Ref<Camera> cam;
   Ref<ServerAutoRun> _serverAutoRun;
   Ref<InputField> userNameInput;
   Ref<InputField> ipInput;
-  Ref<Object> onlinePanelButton;
+  // Its first child is its icon; its second holds two labels, the second of which tells a
+  // banned player how long the lock lasts.
+  Ref<Button> onlinePanelButton;
   Ref<Object> errorPanel;
   Ref<Text> errorTitle;
   Ref<Text> errorReason;
-  Ref<Text> onlineLockText;
+  Ref<Button> errorButton;
+  Ref<Text> gameEngineVer;
+  Ref<Text> gameVer;
   float linuxIdleTimer = 0.f;
   bool onlineLocked = false;
+
+  // The connecting overlay and its banner.
+  Ref<Object> loadingPanel;
+  Ref<Text> loadingText;
+  float loadingLoopTimer = 0.f;
+  std::string chosenLoadingSymb = "|";
 
   // The match settings panel; the initial values stand until a key is stored.
   Ref<Text> matchMapStats;
@@ -66,6 +92,7 @@ class MenuControl : public Component {
   Ref<Object> playChargePurchasePanel;
 
   void SwitchMenu(int menu) { currentMenu = menu; }
+  void QuitGame();
   void ApplyUserName();
   void ApplyIpAndPort();
   void LocalHost();
@@ -105,6 +132,27 @@ class MenuControl : public Component {
   void CheckFrameRate();
   void CheckGraphicsAmount();
 
+  // The HUD layout editor: the preview's movable buttons, their places at menu start, the
+  // drag under way, and the canvas the pointer is cast against.
+  std::vector<Ref<Object>> allButtons;
+  std::vector<Vector3> allButtonsDefaultPos;
+  Ref<Object> selectedButton;
+  Vector2 lastMousePosition;
+  Ref<GraphicRaycaster> hudRaycaster;
+  Ref<Text> controlsHudTypeStat;
+
+  void CustomHUDSave();
+  void CustomHUDLoad();
+  void CustomHUDReset();
+  void CustomHUDSwap();
+
+  // The backdrop: the lights of the night scene, its lens flare and music.
+  Ref<Light> mainLight, backLight, redLight;
+  Ref<Object> lensflare;
+  Ref<AudioSource> musicSource;
+  // The menu soldier, whom the bullets fly past.
+  Ref<Object> menuSoldier;
+
   void CheckPlayCharge() { CheckPlayCharge(PlayCharge::Clock::now()); }
   void CheckPlayCharge(PlayCharge::Clock::time_point now);
   // The error panel's button.
@@ -116,6 +164,19 @@ class MenuControl : public Component {
   void OnDestroy() override;
 
  private:
+  void LogDevice();
+  void ShowVersions();
+  void UpdateConnecting();
+  void FadePanels();
+  void MoveCameraRig();
+  void UpdateLensFlare();
+  void UpdateLoadingBanner();
+  void RecordHudDefaults();
+  void DragHudButton();
+  bool OnScreen(const Object& button) const;
+  Routine CutScene();
+  Routine BulletRain();
+  void LockOnlineTab(int days);
   void RestoreSettingsPanel();
   void RestoreOpacitySliders();
   void RestoreFrameRate();

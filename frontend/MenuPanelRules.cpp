@@ -38,3 +38,23 @@ int MenuPanelRules::FrameRateOfStep(int step) {
   static constexpr int rates[] = {15, 25, 30, 45, 60, 90, 120};
   return step >= 0 && step <= 6 ? rates[step] : 15;
 }
+
+const std::array<std::string_view, 10>& MenuPanelRules::LoadingSymbols() {
+  static constexpr std::array<std::string_view, 10> symbols = {
+      "|", "\u2622", "\u250B", "\u2708", "\u2620\uFE0E", "\u2702", "\u271F", "\u265F", "\u265C", "\u2551"};
+  return symbols;
+}
+
+MenuPanelRules::Banner MenuPanelRules::StepConnectingBanner(float timer, float realDeltaTime, std::string_view symbol) {
+  static constexpr std::string_view word = "CONNECTING...";
+  Banner banner{timer + 10.f * realDeltaTime, {}};
+  const int letters = static_cast<int>(banner.timer);
+  if (letters >= static_cast<int>(word.size())) banner.timer = 0.f;
+  if (banner.timer == 0.f) {
+    banner.text = std::string(word) + std::string(symbol);
+  } else {
+    banner.text = std::string(word.substr(0, static_cast<size_t>(letters))) + std::string(symbol) +
+                  std::string(word.substr(static_cast<size_t>(letters)));
+  }
+  return banner;
+}

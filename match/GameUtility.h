@@ -90,6 +90,13 @@ struct GameUtility {
                                          float radius);
   // The debris sound of a broken side's material: brick and wood crumble, metal is silent.
   static void CreateDebrisNoise(MaterialType materialType, Vector3 position);
+  // ---- shots ----
+  // Launches the next pooled bullet (the local player's pool for the local player's shots,
+  // else the shared one) from `position` along `direction`, named "Bullet:" + `shooterName`;
+  // nothing when the pool is not there. Outside a match the bullet flies at half size with
+  // continuous collision.
+  static void FireBullet(const Vector3& position, const Vector3& direction, DamageType type, int damage, int speed,
+                         float range, int weaponID, std::string_view shooterName, bool localPlayer);
 
   // ---- placement and search ----
   // A random spot on team base `side` (0 the GER base, 1 the UK base), dropped onto what lies

@@ -25,7 +25,8 @@ ClientOptionsResult Refuse(std::string error) { return {std::nullopt, std::move(
 const char* ClientUsage() {
   return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS]\n"
          "                [--ready-within SECONDS] [--size WxH] [--fullscreen] [--font FILE] [--overlay]\n"
-         "                [--home DIR] [--join ADDRESS:PORT]\n";
+         "                [--home DIR] [--join ADDRESS:PORT] [--accept-terms]\n"
+         "views: demo, menu, match, weather, editor, online, host, loadout, settings, hud\n";
 }
 
 ClientOptionsResult ParseClientOptions(std::span<const std::string_view> arguments) {
@@ -43,6 +44,8 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
       options.fullScreen = true;
     } else if (arg == "--overlay") {
       options.overlay = true;
+    } else if (arg == "--accept-terms") {
+      options.acceptTerms = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--view") {

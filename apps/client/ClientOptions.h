@@ -21,6 +21,7 @@
 //   --overlay             show the debug overlay from the start (F3 switches it)
 //   --home DIR            the folder of this run's data folder and settings
 //   --join ADDRESS:PORT   start the game and join that host from the menu
+//   --accept-terms        accept the terms on the player's behalf (a headless run always does)
 struct ClientOptions {
   bool headless = false;
   std::string view;
@@ -36,6 +37,7 @@ struct ClientOptions {
   bool help = false;
   std::filesystem::path home;
   std::optional<std::string> join;
+  bool acceptTerms = false;
 };
 
 struct ClientOptionsResult {

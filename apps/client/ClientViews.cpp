@@ -28,6 +28,11 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
       {"menu", Launched({})},
       {"editor", Launched({.editMap = "Durareze"})},
       {"match", Launched({.hostMatchOn = "Durareze"})},
+      {"online", Launched({.openPanel = MenuPanel::online})},
+      {"host", Launched({.openPanel = MenuPanel::match})},
+      {"loadout", Launched({.openPanel = MenuPanel::loadout})},
+      {"settings", Launched({.openPanel = MenuPanel::settings})},
+      {"hud", Launched({.openPanel = MenuPanel::hudEditor})},
       // Snow on the road into the village from the west, from a soldier's eyes.
       {"weather",
        {[] {

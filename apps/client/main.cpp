@@ -50,6 +50,8 @@ int Run(const ClientOptions& options, const char* argv0) {
 
   const std::string view = options.join ? std::string("menu")
                                         : (options.view.empty() ? std::string(ClientViews::kDefault) : options.view);
+  // A run without a window has no one to show the terms to.
+  if (options.acceptTerms || options.headless) GameLaunch::AcceptTerms();
   std::function<bool()> ready;
   if (options.join) {
     GameLaunch{.join = options.join}.Start();
@@ -86,13 +88,13 @@ int Run(const ClientOptions& options, const char* argv0) {
     return true;
   };
   const double quitAt = options.after && !options.screenshot ? *options.after : -1.0;
-  const int frameRate = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+  // The menu's frame-rate setting takes effect from the next frame.
   RunMainLoop(
       engine,
       [&] {
         return stopRequested != 0 || done || gaveUpWaiting() || (quitAt >= 0.0 && Time::realtimeAsDouble >= quitAt);
       },
-      options.screenshot ? 1000 : frameRate);
+      [&] { return options.screenshot ? 1000 : Application::targetFrameRate > 0 ? Application::targetFrameRate : 60; });
   platform.reset();
   Log::Info("[hedgerow] stopped");
   return failed ? 1 : Application::exitCode;

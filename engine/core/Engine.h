@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,9 @@ struct EngineOptions {
 // acts on it.
 class Engine {
  public:
+  static constexpr std::string_view kName = "Hedgerow engine";
+  static constexpr std::string_view kVersion = "1.0";
+
   explicit Engine(EngineOptions options = {});
   ~Engine();
   Engine(const Engine&) = delete;

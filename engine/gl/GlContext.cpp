@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/SystemInfo.h"
 
 namespace {
 std::string Text(GLenum name) {
@@ -28,6 +29,11 @@ bool GlContext::Load() {
     return false;
   }
   Log::Info("[GL] " + Description());
+  // OpenGL 3.3 answers to shader model 4, draws instanced and has no tessellation stages.
+  SystemInfo::graphicsDeviceName = Text(GL_RENDERER);
+  SystemInfo::graphicsShaderLevel = 40;
+  SystemInfo::supportsInstancing = true;
+  SystemInfo::supportsTessellation = GLEW_VERSION_4_0;
   return true;
 }
 

@@ -23,4 +23,8 @@ void GridLayoutGroup::Arrange() const {
     cell.SetSizeDelta(cellSize);
     cell.SetAnchoredPosition({offset.x, -offset.y});
   }
+  if (!fitHeight) return;
+  const int rows = (index + std::max(columns, 1) - 1) / std::max(columns, 1);
+  const float height = rows == 0 ? 0.f : CellOffset((rows - 1) * std::max(columns, 1)).y + cellSize.y + padding.y;
+  rectTransform().SetSizeWithCurrentAnchors(1, height);
 }

@@ -13,6 +13,8 @@ class GridLayoutGroup : public UIBehaviour {
   Vector2 padding;
   // Cells a row; at least 1.
   int columns = 1;
+  // Grows its own height to hold every row, as the content of a scrolling list does.
+  bool fitHeight = false;
 
   // Places the children now.
   void Arrange() const;

@@ -1,0 +1,19 @@
+#pragma once
+
+class CanvasGroup;
+class ClassAndLoadouts;
+class MenuControl;
+class Transform;
+
+// The builders of the menu's panels, one file each; every one returns the panel's fading
+// group, named after the panel.
+struct MenuPanels {
+  static CanvasGroup* Main(Transform& top, MenuControl& menu);
+  static CanvasGroup* Online(Transform& top, MenuControl& menu);
+  static CanvasGroup* Match(Transform& top, MenuControl& menu);
+  static CanvasGroup* Loadout(Transform& top, MenuControl& menu, ClassAndLoadouts& loadouts);
+  static CanvasGroup* Settings(Transform& top, MenuControl& menu);
+  static CanvasGroup* HudEditor(Transform& top, MenuControl& menu);
+  // The back button every panel but the main one has at its top left.
+  static void BackButton(Transform& panel, MenuControl& menu);
+};
