@@ -47,6 +47,13 @@ const T* At(const std::vector<T>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
 }
 
+// Hidden at once, so that its replacement takes its place in the list this frame.
+void DropCard(const Ref<Object>& card) {
+  if (!card) return;
+  card->SetActive(false);
+  Object::Destroy(card.get());
+}
+
 void SetIcon(const Ref<Image>& image, const std::shared_ptr<Sprite>* icon) {
   if (Image* shown = image.get(); shown && icon) shown->sprite = *icon;
 }
@@ -238,8 +245,7 @@ void ClassAndLoadouts::UpdateClassLoadout() {
 
 void ClassAndLoadouts::RebuildSightCards(const std::string& role, const Weapon& primary) {
   GameLibrary* library = GameLibrary::Instance;
-  for (const Ref<Object>& card : weaponScopeCache)
-    if (card) Object::Destroy(card.get());
+  for (const Ref<Object>& card : weaponScopeCache) DropCard(card);
   weaponScopeCache.clear();
   Transform* content = CardContent(At(modifyList, 2) ? modifyList[2] : Ref<Object>());
   const std::optional<std::string> stored = ClassGet(role, "sight");
@@ -267,8 +273,7 @@ void ClassAndLoadouts::RebuildSightCards(const std::string& role, const Weapon& 
 
 void ClassAndLoadouts::RebuildMagnificationCards(const std::string& role) {
   GameLibrary* library = GameLibrary::Instance;
-  for (const Ref<Object>& card : weaponMagnificationCache)
-    if (card) Object::Destroy(card.get());
+  for (const Ref<Object>& card : weaponMagnificationCache) DropCard(card);
   weaponMagnificationCache.clear();
   const bool scope = ClassGet(role, "sight") == "scope";
   if (const std::optional<std::string> stored = ClassGet(role, "magnification"))

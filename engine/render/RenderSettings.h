@@ -8,8 +8,11 @@ class Material;
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 enum class AmbientMode { Skybox, Trilight, Flat };
 
-// The scene's fog, ambient light and sky on this peer.
+// The scene's fog, ambient light and sky on this peer. A scene that sets none of them starts
+// from Reset, so that it never inherits the last scene's.
 struct RenderSettings {
+  static void Reset();
+
   static inline thread_local bool fog = false;
   static inline thread_local Color fogColor{0.5f, 0.5f, 0.5f, 1.f};
   static inline thread_local float fogDensity = 0.01f;

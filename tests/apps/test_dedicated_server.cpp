@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -45,6 +46,11 @@ TEST(DedicatedServer, HostsFromItsConfigurationAndStopsCleanlyOnSigterm) {
   server.Signal(SIGTERM);
   EXPECT_EQ(server.WaitForExit(30s), 0);
   EXPECT_TRUE(server.Printed("[hedgerow-server] stopped"));
+  // The server's own player is armed from the default loadouts, stored as the menu passed.
+  std::ifstream settings(home.path / "persistent" / "settings.txt");
+  const std::string stored((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stored.find("MyClass\tassault"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("assault\tprimary(4)sidearm(0)"), std::string::npos) << stored;
 }
 
 // A dedicated server hosting Durareze on a free loopback port from the folder "server" of

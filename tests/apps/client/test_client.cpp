@@ -24,8 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+// The game's views draw at its default render resolution, 80 % of this: 640 x 360.
+constexpr int kWidth = 800;
+constexpr int kHeight = 450;
+constexpr float kGameResolution = 0.8f;
 
 std::optional<fs::path> OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -115,15 +117,20 @@ struct ViewCase {
   std::function<void(const Frame&)> check;
   // The menu's flat panels have fewer colours than a scene.
   size_t minSpread = 150;
-  // The command line besides the size, the screenshot and the home folder; `--view NAME`
-  // when empty.
+  // The command line besides the size, the screenshot and the home folder; `--view NAME
+  // --accept-terms` when empty.
   std::vector<std::string> arguments = {};
+  // The share of the window the frame is drawn at.
+  float resolution = kGameResolution;
 };
 
 void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
 
-// The menu's host and join buttons.
+// The menu's buttons, its sliders' fill, its cards and icons.
 constexpr Color kMenuButton{0.42f, 0.36f, 0.16f, 1.f};
+constexpr Color kSliderFill{0.62f, 0.55f, 0.28f, 1.f};
+constexpr Color kCard{0.16f, 0.17f, 0.14f, 1.f};
+constexpr Color kIcon{0.93f, 0.9f, 0.82f, 1.f};
 
 void CheckMatch(const Frame& frame) {
   const int total = frame.width * frame.height;
@@ -166,17 +173,29 @@ constexpr Color kOverlayTitle{0.16f, 0.29f, 0.48f, 1.f};
 
 const std::vector<ViewCase>& ViewCases() {
   static const std::vector<ViewCase> cases = {
-      {"demo", CheckDemo},
+      {"demo", CheckDemo, 150, {"--view", "demo"}, 1.f},
       {"demo-overlay",
        [](const Frame& frame) {
          CheckDemo(frame);
          EXPECT_GT(frame.Count(kOverlayTitle, 4), 500) << "the debug overlay's window";
        },
        150,
-       {"--view", "demo", "--overlay"}},
+       {"--view", "demo", "--overlay"},
+       1.f},
       {"menu",
        [](const Frame& frame) {
-         EXPECT_GT(frame.Count(kMenuButton, 6), frame.width * frame.height / 100) << "the host and join buttons";
+         EXPECT_GT(frame.Count(kMenuButton, 6), frame.width * frame.height / 20) << "the main panel's buttons";
+       },
+       60},
+      {"settings",
+       [](const Frame& frame) {
+         EXPECT_GT(frame.Count(kSliderFill, 8), frame.width * frame.height / 200) << "the sliders' fill";
+       },
+       60},
+      {"loadout",
+       [](const Frame& frame) {
+         EXPECT_GT(frame.Count(kCard, 4), frame.width * frame.height / 20) << "the weapon cards and slots";
+         EXPECT_GT(frame.Count(kIcon, 12), frame.width * frame.height / 800) << "the weapons' icons";
        },
        60},
       {"match", CheckMatch, 80},
@@ -195,7 +214,8 @@ TEST_P(DesktopClientView, ScreenshotShowsItsKnownColours) {
   const ViewCase& c = GetParam();
   Scratch scratch;
   const fs::path png = scratch.path / (std::string(c.name) + ".png");
-  std::vector<std::string> arguments = c.arguments.empty() ? std::vector<std::string>{"--view", c.name} : c.arguments;
+  std::vector<std::string> arguments =
+      c.arguments.empty() ? std::vector<std::string>{"--view", c.name, "--accept-terms"} : c.arguments;
   arguments.insert(arguments.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot",
                                      png.string(), "--home", (scratch.path / "home").string()});
   std::vector<std::string> output;
@@ -203,8 +223,8 @@ TEST_P(DesktopClientView, ScreenshotShowsItsKnownColours) {
   ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
   const std::optional<Frame> frame = ReadPng(png);
   ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
-  EXPECT_EQ(frame->width, kWidth);
-  EXPECT_EQ(frame->height, kHeight);
+  EXPECT_EQ(frame->width, static_cast<int>(kWidth * c.resolution));
+  EXPECT_EQ(frame->height, static_cast<int>(kHeight * c.resolution));
   EXPECT_GT(frame->Spread(), c.minSpread) << "a blank or flat frame";
   c.check(*frame);
 }
