@@ -71,14 +71,15 @@ CanvasGroup* MenuPanels::Loadout(Transform& top, MenuControl& menu, ClassAndLoad
   BackButton(inPanel, menu);
   Label(inPanel, "<b>LOADOUT</b>", kTopLeft, {200.f, -28.f}, {300.f, 50.f}, 34)->alignment = TextAnchor::MiddleLeft;
 
-  // The roles, each button's first child the image its choice tints.
+  // The roles, each button's first child the insignia its choice lights up.
   constexpr std::array<const char*, 5> roles = {"assault", "medic", "support", "scout", "tanker"};
   float y = -100.f;
   for (const char* role : roles) {
     Image* back = Box(inPanel, std::string("Class_") + role, kTopLeft, {40.f, y}, {200.f, 44.f}, kButton);
     auto* button = back->gameObject().AddComponent<Button>();
     button->targetGraphic = back;
-    Box(back->transform(), "Tint", kCentre, {0.f, 0.f}, {200.f, 44.f}, {0.5f, 0.5f, 0.5f, 0.5f})->raycastTarget = false;
+    Box(back->transform(), "Insignia", {0.f, 0.5f}, {10.f, 0.f}, {26.f, 26.f}, {0.5f, 0.5f, 0.5f, 0.5f})
+        ->raycastTarget = false;
     std::string caption = role;
     for (char& c : caption) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     Label(back->transform(), caption, kCentre, {0.f, 0.f}, {200.f, 44.f}, 20);

@@ -50,9 +50,13 @@ TEST_F(MenuCanvas, ANewPlayerAcceptsTheTermsSetsUpAMatchChangesASettingAndHosts)
   Step(30);
   ASSERT_TRUE(Shown("Terms Panel")) << "the terms wait for the player";
   EXPECT_EQ(MenuControl::Instance, nullptr);
+  Click("PRIVACY POLICY Button");
+  EXPECT_TRUE(Application::lastOpenedURL.ends_with("/policy.html")) << Application::lastOpenedURL;
   Click("ACCEPT Button");
   EXPECT_EQ(SettingsStore::GetString("AcceptTerms"), "true");
-  ASSERT_TRUE(StepUntil([] { return MenuControl::Instance != nullptr; }));
+  int frames = 0;
+  ASSERT_TRUE(StepUntil([&] { return ++frames, MenuControl::Instance != nullptr; }));
+  EXPECT_GE(frames, 30 + 12) << "half a second, then the load's counter runs from 88 to 100";
   Step(20);
 
   Open("SETTINGS Button");
