@@ -8,9 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -75,13 +73,7 @@ std::optional<MenuPanel> MenuPanelNamed(std::string_view name) {
 void RegisterMenuTemplates() { Templates::Register(kLoadoutCard, MakeLoadoutCard); }
 
 void BuildMenuCanvas(MenuControl& menu, ClassAndLoadouts& loadouts) {
-  Object* root = Object::Create("Canvas_Menu");
-  root->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
-  auto* scaler = root->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1280.f, 720.f};
-  scaler->matchWidthOrHeight = 1.f;
-  Transform& top = root->transform();
+  Transform& top = ScreenCanvas("Canvas_Menu");
 
   const auto place = [&menu](MenuPanel index, CanvasGroup* panel) {
     const size_t at = static_cast<size_t>(index);
@@ -105,4 +97,13 @@ void BuildMenuCanvas(MenuControl& menu, ClassAndLoadouts& loadouts) {
 void MenuPanels::BackButton(Transform& panel, MenuControl& menu) {
   TextButton(panel, "BACK", {0.f, 1.f}, {40.f, -30.f}, {140.f, 44.f},
              [&menu] { menu.SwitchMenu(static_cast<int>(MenuPanel::main)); });
+}
+
+Transform& MenuPanels::TitledBox(CanvasGroup& panel, MenuControl& menu, std::string_view title, float left,
+                                 Vector2 size) {
+  Transform& box = Box(panel.transform(), panel.gameObject().name + " Box", {0.f, 0.5f}, {left, 0.f}, size, kPanel)
+                       ->transform();
+  BackButton(box, menu);
+  Label(box, "<b>" + std::string(title) + "</b>", {0.5f, 1.f}, {0.f, -24.f}, {400.f, 50.f}, 34);
+  return box;
 }

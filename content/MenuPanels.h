@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+#include "engine/core/Vector2.h"
+
 class CanvasGroup;
 class ClassAndLoadouts;
 class MenuControl;
@@ -16,4 +20,7 @@ struct MenuPanels {
   static CanvasGroup* HudEditor(Transform& top, MenuControl& menu);
   // The back button every panel but the main one has at its top left.
   static void BackButton(Transform& panel, MenuControl& menu);
+  // A panel's box on the screen's left half, `left` from its edge, with the back button and
+  // the title.
+  static Transform& TitledBox(CanvasGroup& panel, MenuControl& menu, std::string_view title, float left, Vector2 size);
 };

@@ -54,10 +54,8 @@ void Toolbar(Transform& panel, MenuControl& menu) {
   swapLabel->text = "VEHICLE";
   menu.controlsHudTypeStat = swapLabel;
 
-  Row opacity{StretchedChild(inBar, "Opacity"), 460.f, -76.f};
-  Row controls{StretchedChild(inBar, "Controls Opacity"), 460.f, -76.f};
-  RectTransform::Of(controls.parent.gameObject()).SetOffsetMin({500.f, 0.f});
-  RectTransform::Of(opacity.parent.gameObject()).SetOffsetMin({16.f, 0.f});
+  Row opacity{StretchedChild(inBar, "Opacity", 16.f), 460.f, -76.f};
+  Row controls{StretchedChild(inBar, "Controls Opacity", 500.f), 460.f, -76.f};
   menu.hudOpacity = SliderRow(opacity, "HUD OPACITY", 0.f, 100.f, true);
   menu.hudControlsOpacity = SliderRow(controls, "CONTROLS OPACITY", 0.f, 100.f, true);
   menu.hudOpacity->SetValueWithoutNotify(100.f);

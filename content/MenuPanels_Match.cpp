@@ -25,10 +25,7 @@ constexpr float kBotSteps = 8.f;
 
 CanvasGroup* MenuPanels::Match(Transform& top, MenuControl& menu) {
   CanvasGroup* panel = Panel(top, "Match");
-  Image* box = Box(panel->transform(), "Match Box", {0.f, 0.5f}, {480.f, 0.f}, {760.f, 660.f}, kPanel);
-  Transform& inBox = box->transform();
-  BackButton(inBox, menu);
-  Label(inBox, "<b>HOST A MATCH</b>", {0.5f, 1.f}, {0.f, -24.f}, {400.f, 50.f}, 34);
+  Transform& inBox = TitledBox(*panel, menu, "HOST A MATCH", 480.f, {760.f, 660.f});
 
   // The map: its thumbnail between the arrows that step through the map folders.
   RawImage* thumbnail = PlaceUiChild<RawImage>(inBox, "Map Thumbnail", kTopLeft, {40.f, -110.f}, {240.f, 240.f});
@@ -44,8 +41,7 @@ CanvasGroup* MenuPanels::Match(Transform& top, MenuControl& menu) {
       .name = "Map Up";
 
   // The rows stand to the right of the thumbnail.
-  Transform& rows = StretchedChild(inBox, "Match Rows");
-  RectTransform::Of(rows.gameObject()).SetOffsetMin({310.f, 0.f});
+  Transform& rows = StretchedChild(inBox, "Match Rows", 310.f);
   Row settings{rows, kRowsWidth, -110.f};
   menu.matchTypeStats = StepperRow(settings, "MATCH TYPE", 1, [&menu](int s) { menu.SetMatchType(s); });
   menu.timeLimitStats = StepperRow(settings, "TIME LIMIT", 5, [&menu](int s) { menu.SetMatchTime(s); });

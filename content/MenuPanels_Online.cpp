@@ -57,10 +57,7 @@ Object* PlayEnergyPanel(Transform& parent) {
 
 CanvasGroup* MenuPanels::Online(Transform& top, MenuControl& menu) {
   CanvasGroup* panel = Panel(top, "Online");
-  Image* box = Box(panel->transform(), "Online Box", {0.f, 0.5f}, {480.f, 0.f}, {760.f, 660.f}, kPanel);
-  Transform& inBox = box->transform();
-  BackButton(inBox, menu);
-  Label(inBox, "<b>PLAY ONLINE</b>", {0.5f, 1.f}, {0.f, -24.f}, {400.f, 50.f}, 34);
+  Transform& inBox = TitledBox(*panel, menu, "PLAY ONLINE", 480.f, {760.f, 660.f});
   Text* heading = Label(inBox, "JOIN BY ADDRESS", kTopLeft, {40.f, -110.f}, {400.f, 30.f}, 20);
   heading->alignment = TextAnchor::MiddleLeft;
   heading->color = kDim;

@@ -25,21 +25,13 @@ void Named(Slider& slider, std::vector<std::string> names) {
   stat.valueNames = std::move(names);
 }
 
-Transform& Column(Transform& box, std::string_view name, float left) {
-  Transform& column = StretchedChild(box, name);
-  RectTransform::Of(column.gameObject()).SetOffsetMin({left, 0.f});
-  return column;
-}
 }  // namespace
 
 CanvasGroup* MenuPanels::Settings(Transform& top, MenuControl& menu) {
   CanvasGroup* panel = Panel(top, "Settings");
-  Image* box = Box(panel->transform(), "Settings Box", {0.f, 0.5f}, {40.f, 0.f}, {830.f, 680.f}, kPanel);
-  Transform& inBox = box->transform();
-  BackButton(inBox, menu);
-  Label(inBox, "<b>SETTINGS</b>", {0.5f, 1.f}, {0.f, -24.f}, {400.f, 50.f}, 34);
+  Transform& inBox = TitledBox(*panel, menu, "SETTINGS", 40.f, {830.f, 680.f});
 
-  Row left{Column(inBox, "Controls Column", 30.f), kColumnWidth, -96.f};
+  Row left{StretchedChild(inBox, "Controls Column", 30.f), kColumnWidth, -96.f};
   Heading(left, "SOUND");
   menu.gameSlider = SliderRow(left, "GAME VOLUME", 0.f, 100.f, true);
   Percent(*menu.gameSlider);
@@ -58,7 +50,7 @@ CanvasGroup* MenuPanels::Settings(Transform& top, MenuControl& menu) {
   menu.crossHairToggle = ToggleRow(left, "CROSSHAIR", true);
   menu.crossPlayToggle = ToggleRow(left, "CROSS-PLAY", false);
 
-  Row right{Column(inBox, "Graphics Column", 440.f), kColumnWidth, -96.f};
+  Row right{StretchedChild(inBox, "Graphics Column", 440.f), kColumnWidth, -96.f};
   Heading(right, "DISPLAY");
   menu.resolutionSlider = SliderRow(right, "RESOLUTION", 0.f, 5.f, true);
   Named(*menu.resolutionSlider, {"50%", "60%", "70%", "80%", "90%", "100%"});

@@ -2,6 +2,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -20,13 +22,23 @@ constexpr Vector2 kLeft{0.f, 0.5f};
 constexpr Vector2 kTopLeft{0.f, 1.f};
 }  // namespace
 
-Transform& StretchedChild(Transform& parent, std::string_view name) {
+Transform& ScreenCanvas(std::string_view name) {
+  Object* root = Object::Create(name);
+  root->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
+  auto* scaler = root->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1280.f, 720.f};
+  scaler->matchWidthOrHeight = 1.f;
+  return root->transform();
+}
+
+Transform& StretchedChild(Transform& parent, std::string_view name, float left) {
   Object* object = Object::Create(name);
   object->transform().SetParent(&parent, false);
   RectTransform& rect = RectTransform::Of(*object);
   rect.SetAnchorMin({0.f, 0.f});
   rect.SetAnchorMax({1.f, 1.f});
-  rect.SetOffsetMin({0.f, 0.f});
+  rect.SetOffsetMin({left, 0.f});
   rect.SetOffsetMax({0.f, 0.f});
   return object->transform();
 }

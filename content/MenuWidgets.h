@@ -28,8 +28,11 @@ inline constexpr Color kDim{0.7f, 0.68f, 0.58f, 1.f};
 inline constexpr Color kTrack{0.22f, 0.23f, 0.19f, 1.f};
 inline constexpr Color kFill{0.62f, 0.55f, 0.28f, 1.f};
 
-// An empty child stretched over its parent, to group controls.
-Transform& StretchedChild(Transform& parent, std::string_view name);
+// A root canvas over the screen, laid out for 1280 x 720 and scaled with the screen's height.
+Transform& ScreenCanvas(std::string_view name);
+// An empty child stretched over its parent (but for `left` canvas units on its left), to
+// group controls.
+Transform& StretchedChild(Transform& parent, std::string_view name, float left = 0.f);
 // A fading panel group named `name` over the whole screen.
 CanvasGroup* Panel(Transform& parent, std::string_view name);
 Image* Box(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size, Color color);

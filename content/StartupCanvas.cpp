@@ -2,8 +2,6 @@
 
 #include "content/MenuWidgets.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/BeforeMenu.h"
@@ -22,13 +20,7 @@ constexpr const char* kTerms =
 
 void BuildStartupCanvas(BeforeMenu& startup) {
   startup.policyAddress = "https://hedgerow.example/policy.html";
-  Object* root = Object::Create("Canvas_Startup");
-  root->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
-  auto* scaler = root->AddComponent<CanvasScaler>();
-  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {1280.f, 720.f};
-  scaler->matchWidthOrHeight = 1.f;
-  Transform& top = root->transform();
+  Transform& top = ScreenCanvas("Canvas_Startup");
 
   Text* loading = Label(top, "LOADING...", {1.f, 0.f}, {-40.f, 30.f}, {300.f, 40.f}, 26);
   loading->alignment = TextAnchor::MiddleRight;
