@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -41,6 +42,19 @@ TEST_F(Loadouts, ClassSetReplacesInPlaceAppendsNewKeysAndRemovesPairs) {
   ClassAndLoadouts::EnsureDefaults(ClassRole::medic);
   ClassAndLoadouts::ClassSet("medic", "gadget", "2");
   EXPECT_EQ(SettingsStore::GetString("medic"), medic + "gadget(2)");
+}
+
+TEST(LoadoutMagnification, AStoredValueOutsideTheSightsChoicesIsBroughtToTheNearerEnd) {
+  struct Case {
+    const char* stored;
+    bool scope;
+    std::optional<float> clamped;
+  };
+  const Case cases[] = {{"6", false, 2.f},      {"2", true, 5.f},         {"12", true, 10.f},
+                        {"0.5", false, 1.f},    {"1.50", false, std::nullopt}, {"8", true, std::nullopt},
+                        {"x1.5", false, std::nullopt}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ClassAndLoadouts::ClampedMagnification(c.stored, c.scope), c.clamped) << c.stored << " " << c.scope;
 }
 
 TEST_F(Loadouts, DefaultsAreStoredOnceAndASupportSubMachineGunIsMended) {
@@ -123,5 +137,20 @@ TEST_F(LoadoutEditor, AMedicGainsAGadgetOnlyFromItsOwnCards) {
   EXPECT_EQ(editor.loadOutImage[2]->sprite, GameLibrary::Instance->gadgetVector[2]);
   Click("Loadout-Gadget_None");
   EXPECT_EQ(ClassAndLoadouts::ClassGet("medic", "gadget"), "-1");
+}
+}  // namespace
+
+namespace {
+TEST_F(LoadoutEditor, StoredNonsenseIsLoggedAndNeverIndexesTheWeapons) {
+  std::vector<std::string> errors;
+  const int listener = Log::AddListener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  SettingsStore::SetString("MyClass", "medic");
+  SettingsStore::SetString("medic", "primary(99)sidearm(0)gadget(77)");
+  OpenEditor();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("[Loadouts] the medic loadout"), std::string::npos) << errors[0];
+  Log::RemoveListener(listener);
 }
 }  // namespace
