@@ -19,6 +19,7 @@
 namespace {
 const Color kChosenRole{0.9f, 0.9f, 0.9f, 0.9f};
 const Color kOtherRole{0.5f, 0.5f, 0.5f, 0.5f};
+constexpr int kNoGadgetIcon = 5;
 
 // Cards go into the first child of the first child of a panel.
 Transform* CardContent(const Ref<Object>& panel) {
@@ -47,6 +48,13 @@ const T* At(const std::vector<T>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
 }
 
+// An entry of a list of icons or panels, or none past its end.
+template <class T>
+T Entry(const std::vector<T>& list, int index) {
+  const T* entry = At(list, index);
+  return entry ? *entry : T();
+}
+
 // Hidden at once, so that its replacement takes its place in the list this frame.
 void DropCard(const Ref<Object>& card) {
   if (!card) return;
@@ -54,8 +62,8 @@ void DropCard(const Ref<Object>& card) {
   Object::Destroy(card.get());
 }
 
-void SetIcon(const Ref<Image>& image, const std::shared_ptr<Sprite>* icon) {
-  if (Image* shown = image.get(); shown && icon) shown->sprite = *icon;
+void SetIcon(const Ref<Image>& image, std::shared_ptr<Sprite> icon) {
+  if (Image* shown = image.get(); shown && icon) shown->sprite = std::move(icon);
 }
 }  // namespace
 
@@ -128,7 +136,7 @@ void ClassAndLoadouts::MakeListCards() {
     const Weapon* weapon = preview.get();
     if (!weapon) continue;
     const int model = static_cast<int>(weapon->model);
-    const std::shared_ptr<Sprite> icon = At(library->weaponVector, model) ? library->weaponVector[model] : nullptr;
+    const std::shared_ptr<Sprite> icon = Entry(library->weaponVector, model);
     const std::string name = "Loadout-Weapon-" + std::string(weapon->weaponClass == Weapon::WeaponClass::primary
                                                                   ? "primary"
                                                                   : "sideArm") +
@@ -142,8 +150,8 @@ void ClassAndLoadouts::MakeListCards() {
       AddListCard(LoadoutType::sidearm, name, icon, EnumName(weapon->model), "sidearm", std::to_string(model));
     }
   }
-  const std::shared_ptr<Sprite> none = At(library->otherVectors, 5) ? library->otherVectors[5] : nullptr;
-  AddListCard(LoadoutType::gadget, "Loadout-Gadget_None", none, "No gadget", "gadget", "-1");
+  AddListCard(LoadoutType::gadget, "Loadout-Gadget_None", Entry(library->otherVectors, kNoGadgetIcon), "No gadget",
+              "gadget", "-1");
   gadgetAllowedClass.clear();
   for (const Prefab& gadgetTemplate : library->gadgets) {
     Object* built = Object::Instantiate(gadgetTemplate.name);
@@ -152,13 +160,13 @@ void ClassAndLoadouts::MakeListCards() {
       const int model = static_cast<int>(gadget->model);
       if (gadgetAllowedClass.size() <= static_cast<size_t>(model)) gadgetAllowedClass.resize(static_cast<size_t>(model) + 1);
       gadgetAllowedClass[static_cast<size_t>(model)] = gadget->allowedClass;
-      const std::shared_ptr<Sprite> icon = At(library->gadgetVector, model) ? library->gadgetVector[model] : nullptr;
-      AddListCard(LoadoutType::gadget, "Loadout-Gadget_" + std::to_string(model), icon, EnumName(gadget->model),
+      AddListCard(LoadoutType::gadget, "Loadout-Gadget_" + std::to_string(model), Entry(library->gadgetVector, model),
+                  EnumName(gadget->model),
                   "gadget", std::to_string(model));
     }
     if (built) Object::Destroy(built);
   }
-  if (Transform* optics = CardContent(At(modifyList, 0) ? modifyList[0] : Ref<Object>()))
+  if (Transform* optics = CardContent(Entry(modifyList, 0)))
     for (const std::shared_ptr<Sprite>& icon : library->weaponVectorOptic)
       if (icon) MakeCard(*optics, "Optic_" + icon->name, icon, GameUtility::UpperFirstChar(icon->name));
 }
@@ -213,9 +221,10 @@ void ClassAndLoadouts::UpdateClassLoadout() {
       image->color = StringUtil::Contains(StringUtil::ToLower(button->name()), role) ? kChosenRole : kOtherRole;
   }
   if (loadOutImage.size() >= 3) {
-    SetIcon(loadOutImage[0], At(library->weaponVector, *primary));
-    SetIcon(loadOutImage[1], At(library->weaponVector, *sidearm));
-    SetIcon(loadOutImage[2], gadget < 0 ? At(library->otherVectors, 5) : At(library->gadgetVector, gadget));
+    SetIcon(loadOutImage[0], Entry(library->weaponVector, *primary));
+    SetIcon(loadOutImage[1], Entry(library->weaponVector, *sidearm));
+    SetIcon(loadOutImage[2],
+            gadget < 0 ? Entry(library->otherVectors, kNoGadgetIcon) : Entry(library->gadgetVector, gadget));
   }
   for (const Ref<Weapon>& preview : weaponProps)
     if (preview) preview->gameObject().SetActive(false);
@@ -247,7 +256,7 @@ void ClassAndLoadouts::RebuildSightCards(const std::string& role, const Weapon& 
   GameLibrary* library = GameLibrary::Instance;
   for (const Ref<Object>& card : weaponScopeCache) DropCard(card);
   weaponScopeCache.clear();
-  Transform* content = CardContent(At(modifyList, 2) ? modifyList[2] : Ref<Object>());
+  Transform* content = CardContent(Entry(modifyList, 2));
   const std::optional<std::string> stored = ClassGet(role, "sight");
   std::shared_ptr<Sprite> storedIcon, firstIcon;
   for (const Weapon::WeaponSight& sight : primary.weaponSights) {
@@ -267,7 +276,7 @@ void ClassAndLoadouts::RebuildSightCards(const std::string& role, const Weapon& 
       weaponScopeCache.emplace_back(card);
     }
   }
-  if (Image* image = modifyImage.size() > 2 ? modifyImage[2].get() : nullptr)
+  if (Image* image = Entry(modifyImage, 2).get())
     image->sprite = storedIcon ? storedIcon : firstIcon;
 }
 
@@ -279,7 +288,7 @@ void ClassAndLoadouts::RebuildMagnificationCards(const std::string& role) {
   if (const std::optional<std::string> stored = ClassGet(role, "magnification"))
     if (const std::optional<float> clamped = ClampedMagnification(*stored, scope))
       ClassSet(role, "magnification", NumberText::Shortest(*clamped));
-  Transform* content = CardContent(At(modifyList, 1) ? modifyList[1] : Ref<Object>());
+  Transform* content = CardContent(Entry(modifyList, 1));
   for (const float choice : MagnificationChoices(scope)) {
     Object* card = content ? MakeCard(*content, "Magnification_" + NumberText::Shortest(choice),
                                       library->weaponVectorMagnification,
@@ -294,7 +303,7 @@ void ClassAndLoadouts::RebuildMagnificationCards(const std::string& role) {
       });
     weaponMagnificationCache.emplace_back(card);
   }
-  Image* tab = modifyImage.size() > 1 ? modifyImage[1].get() : nullptr;
+  Image* tab = Entry(modifyImage, 1).get();
   Transform* tabParent = tab ? tab->transform().parent() : nullptr;
   if (Text* label = tabParent ? ChildComponent<Text>(tabParent->gameObject(), 1) : nullptr)
     label->text = ClassGet(role, "magnification").value_or("") + "x MAGNIFICATION";
