@@ -12,6 +12,7 @@
 #include "frontend/MenuPanelRules.h"
 #include "match/GameLibrary.h"
 #include "match/GameUtility.h"
+#include "world/AmbienceManager.h"
 
 namespace {
 // A toggle takes its stored state only when the key exists; otherwise it keeps the scene's.
@@ -124,8 +125,18 @@ void MenuControl::RestoreSettingsPanel() {
   RestoreToggle(fisheyeLensEffect, FisheyeLensEffect);
   BindToggle(fisheyeLensEffect, FisheyeLensEffect);
   if (Toggle* toggle = filmGrainEffect.get()) {
-    if (GrainIntensity.Stored()) toggle->SetIsOnWithoutNotify(GrainIntensity.Read() > 0.f);
-    toggle->onValueChanged.AddListener([](bool on) { GameSettings::GrainIntensity.Write(on ? 1.f : 0.f); });
+    // The grain is stored as a strength of 1 or 0, which a live ambience takes at once.
+    const auto applyGrain = [](bool on) {
+      if (AmbienceManager* ambience = AmbienceManager::Instance) ambience->filmGrainIntensity = on ? 1.f : 0.f;
+    };
+    if (GrainIntensity.Stored()) {
+      toggle->SetIsOnWithoutNotify(GrainIntensity.Read() > 0.f);
+      applyGrain(toggle->isOn());
+    }
+    toggle->onValueChanged.AddListener([applyGrain](bool on) {
+      GameSettings::GrainIntensity.Write(on ? 1.f : 0.f);
+      applyGrain(on);
+    });
   }
   CheckGraphicsAmount();
 }
