@@ -40,6 +40,8 @@ TEST_F(EditorTestScene, TheMenuOpensTheEditorAndLeavingItStartsTheGameAgain) {
   input = &ScriptedInput::Install();
   ASSERT_TRUE(SceneManager::LoadScene("Menu"));
   ASSERT_TRUE(Until([] { return Object::Find("EDITOR Button") != nullptr; }));
+  // The menu's start applies its render resolution, which lays the screen out anew.
+  Frames(2);
   Press("EDITOR Button");
   ASSERT_TRUE(Until([] { return KorvEditorController::Current() != nullptr; }));
   EXPECT_EQ(SceneManager::GetActiveScene().name(), "Editor");
