@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/MenuWidgets.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -26,10 +27,12 @@
 #include "world/MapManager.h"
 
 namespace {
-const Color kPanel{0.08f, 0.09f, 0.07f, 0.82f};
-const Color kButton{0.42f, 0.36f, 0.16f, 1.f};
-const Color kField{0.16f, 0.17f, 0.14f, 1.f};
-const Color kInk{0.93f, 0.9f, 0.82f, 1.f};
+// The editor wears the menu's look.
+using MenuWidgets::kButton;
+using MenuWidgets::kField;
+using MenuWidgets::kInk;
+using MenuWidgets::kPanel;
+using MenuWidgets::Label;
 const Color kRed{0.62f, 0.12f, 0.1f, 1.f};
 const Color kBlue{0.12f, 0.24f, 0.6f, 1.f};
 constexpr Vector2 kTopLeft{0.f, 1.f};
@@ -46,16 +49,6 @@ constexpr const char* MAP_CARD = "Editor_MapCard";
 constexpr Vector2 kObjectCard{104.f, 122.f};
 constexpr Vector2 kTextureCard{80.f, 96.f};
 constexpr Vector2 kMapCard{130.f, 110.f};
-
-Text* Label(Transform& parent, std::string_view text, Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
-  Text* label = PlaceUiChild<Text>(parent, "Label", anchor, position, size);
-  label->text = std::string(text);
-  label->fontSize = fontSize;
-  label->color = kInk;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  return label;
-}
 
 Image* Panel(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size) {
   Image* panel = PlaceUiChild<Image>(parent, name, anchor, position, size);
