@@ -56,7 +56,13 @@ void MatchViewFrame(benchmark::State& state) {
   {
     Engine engine(engineOptions);
     // Hosting, loading the map and baking its ground take a few seconds of frames.
-    TimeFrames(state, engine, [] { GameLaunch{.hostMatchOn = "Durareze", .acceptTerms = true}.Start(); }, 8.f);
+    TimeFrames(
+        state, engine,
+        [] {
+          GameLaunch::AcceptTerms();
+          GameLaunch{.hostMatchOn = "Durareze"}.Start();
+        },
+        8.f);
   }
   std::filesystem::remove_all(home);
 }

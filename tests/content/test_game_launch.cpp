@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "frontend/MenuControl.h"
 #include "match/LoadingUI.h"
 #include "soldier/PlayerControl.h"
@@ -46,6 +47,12 @@ bool HouseSelected() {
   return selected && selected->obj && selected->obj->name.starts_with("House_A") && MapObjects() > 100;
 }
 
+bool SettingsShown() {
+  const MenuControl* menu = MenuControl::Instance;
+  return menu && menu->currentMenu == static_cast<int>(MenuPanel::settings) &&
+         menu->menus[static_cast<size_t>(MenuPanel::settings)]->alpha >= 1.f;
+}
+
 class GameLaunchArrival : public ::testing::TestWithParam<LaunchCase> {};
 
 TEST_P(GameLaunchArrival, OnlyOnceWhatItWasSentForStands) {
@@ -61,6 +68,8 @@ TEST_P(GameLaunchArrival, OnlyOnceWhatItWasSentForStands) {
   fs::create_directories(Application::dataPath);
   fs::create_directories(Application::persistentDataPath);
 
+  // No one is there to press the terms panel's button.
+  GameLaunch::AcceptTerms();
   c.launch.Start();
   int frames = 0;
   for (; frames < MAX_FRAMES && !GameLaunch::Arrived(); ++frames) engine.Frame(FRAME_SECONDS);
@@ -80,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Launches, GameLaunchArrival,
     ::testing::Values(LaunchCase{"menu", {}, [] { return MenuControl::Instance && SceneManager::GetActiveScene().name() == "Menu"; }},
                       LaunchCase{"match", {.hostMatchOn = "Durareze"}, MapBuilt},
-                      LaunchCase{"editor", {.editMap = "Durareze"}, HouseSelected}),
+                      LaunchCase{"editor", {.editMap = "Durareze"}, HouseSelected},
+                      LaunchCase{"settings", {.openPanel = MenuPanel::settings}, SettingsShown}),
     [](const ::testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
 }  // namespace

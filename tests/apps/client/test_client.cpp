@@ -192,7 +192,6 @@ const std::vector<ViewCase>& ViewCases() {
          EXPECT_GT(frame.Count(kSliderFill, 8), frame.width * frame.height / 200) << "the sliders' fill";
        },
        60},
-       8.f, 60, kGameResolution},
       {"loadout",
        [](const Frame& frame) {
          EXPECT_GT(frame.Count(kCard, 4), frame.width * frame.height / 20) << "the weapon cards and slots";
@@ -202,11 +201,6 @@ const std::vector<ViewCase>& ViewCases() {
       {"match", CheckMatch, 80},
       {"weather", CheckSnow, 80},
       {"editor", CheckEditor, 80},
-       8.f, 60, kGameResolution},
-      {"match", {"--view", "match", "--accept-terms"}, CheckMatch, 12.f, 80, kGameResolution},
-      // Loading the map and growing its grass comes before the camera goes to eye height.
-      {"weather", {"--view", "weather", "--accept-terms"}, CheckSnow, 25.f, 80, kGameResolution},
-      {"editor", {"--view", "editor", "--accept-terms"}, CheckEditor, 20.f, 80, kGameResolution},
   };
   return cases;
 }
