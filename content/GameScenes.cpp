@@ -11,6 +11,7 @@
 #include "content/MenuCanvas.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
+#include "content/ProceduralMeshes.h"
 #include "content/SoundSynth.h"
 #include "content/StartupCanvas.h"
 #include "engine/audio/AudioSource.h"
@@ -33,6 +34,7 @@
 #include "frontend/MenuControl.h"
 #include "frontend/ServerAutoRun.h"
 #include "frontend/ServerLocalUsers.h"
+#include "match/CorpseManager.h"
 #include "match/CustomNetworkDiscovery.h"
 #include "match/CustomNetworkManager.h"
 #include "match/GameLibrary.h"
@@ -118,6 +120,15 @@ void MakeMatchSounds(GameManager& match) {
   match.aprilFoolsLoseClip = SoundBank::Clip(sounds.aprilFoolsLose);
 }
 
+void MakeCorpseManager() {
+  auto* corpses = Object::Create("CorpseManager")->AddComponent<CorpseManager>();
+  corpses->corpseMesh = ProceduralMeshes::InstancedCorpse();
+  corpses->corpseMaterial = std::make_shared<Material>();
+  // The mesh carries its colours in its vertices.
+  corpses->corpseMaterial->name = "Props";
+  corpses->corpseMaterial->SetColor(Color::white);
+}
+
 MapManager* MakeMap() {
   auto* map = Object::Create("MapManager")->AddComponent<MapManager>();
   map->nationPrefab = Prefab{std::string(MarkerTemplates::NATION_BUTTON)};
@@ -169,6 +180,7 @@ void BuildMatch(Scene&) {
   users->AddComponent<ServerLocalUsers>();
   BuildMatchCanvas(*match, *MakeMap());
   BuildMatchWorld(*sceneCamera, *light, *MakeTerrain());
+  MakeCorpseManager();
   Object::Create("LoadingUI")->AddComponent<LoadingUI>();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
 
@@ -25,6 +26,7 @@ Object* MakePlayer() {
   auto* setup = player->AddComponent<PlayerSetup>();
   setup->player = hub;
   player->AddComponent<PlayerServerUtility>()->playerControl = hub;
+  player->AddComponent<PlayerHUD>()->playerControl = hub;
 
   auto* body = player->AddComponent<CapsuleCollider>();
   body->SetCenter(Vector3(0, 0.9f, 0));
@@ -40,7 +42,7 @@ Object* MakePlayer() {
   auto* view = rig->AddComponent<Camera>();
   view->fieldOfView = hub->camFov;
   // Off in the lobby, where the scene camera shows the map; the deploy switches it on.
-  view->SetEnabled(false);
+  rig->SetActive(false);
   setup->gameObjectsToDisable.emplace_back(rig);
   return player;
 }

@@ -156,6 +156,23 @@ std::shared_ptr<Mesh> ProceduralMeshes::Corpse() {
   return builder.Build("Corpse");
 }
 
+std::shared_ptr<Mesh> ProceduralMeshes::InstancedCorpse() {
+  constexpr float HALF_THICKNESS = 0.12f;
+  constexpr float SCALE = 0.01f;
+  std::shared_ptr<Mesh> mesh = Corpse();
+  // A quarter turn back about x: the length goes up, the thickness toward -z.
+  auto stand = [](Vector3 v) { return Vector3(v.x, v.z, -v.y); };
+  std::vector<Vector3> vertices = mesh->vertices();
+  for (Vector3& v : vertices) v = stand(v - Vector3(0.f, HALF_THICKNESS, 0.f)) * SCALE;
+  std::vector<Vector3> normals = mesh->normals();
+  for (Vector3& n : normals) n = stand(n);
+  mesh->SetVertices(std::move(vertices));
+  mesh->SetNormals(std::move(normals));
+  mesh->RecalculateBounds();
+  mesh->name = "InstancedCorpse";
+  return mesh;
+}
+
 std::shared_ptr<Mesh> ProceduralMeshes::Fence(float length) {
   MeshBuilder builder;
   for (float x : {-length * 0.5f, 0.f, length * 0.5f})

@@ -47,6 +47,10 @@ struct ProceduralMeshes {
   static std::shared_ptr<Mesh> Hedge(float length);
   // A fallen soldier lying along z.
   static std::shared_ptr<Mesh> Corpse();
+  // The corpse as the corpse manager draws it: standing on its feet, its thickness about the
+  // origin, a hundredth of its size, so that a scale of 100 and a quarter turn about x lay
+  // it on its back or its front.
+  static std::shared_ptr<Mesh> InstancedCorpse();
 
   // Posts and two rails along x, centred on the origin.
   static std::shared_ptr<Mesh> Fence(float length);

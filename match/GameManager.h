@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "match/MatchState.h"
+#include "match/RespawnRules.h"
 #include "match/SharedTypes.h"
 
 class AudioClip;
@@ -24,6 +26,8 @@ class Object;
 class PlayerControl;
 class ScoreBoard;
 class ScoreUI;
+class Image;
+class RectTransform;
 class ServerListEntry;
 class Text;
 class Texture2D;
@@ -98,6 +102,17 @@ class GameManager : public NetworkBehaviour, public MatchState {
   Ref<ScoreBoard> scoreBoard;
   // The deploy bar; spawn points may be picked while it is fully shown.
   Ref<CanvasGroup> bottomBanner;
+  // The deploy button's fill; its parent is the button, whose child 1 is its label.
+  Ref<Image> respawnButtStats;
+  // Who killed the local player.
+  Ref<Text> killStats;
+  // Each named after its class, its child 0 the image that shows the choice.
+  std::vector<Ref<Button>> classSelectionButts;
+  // The marker on the chosen spawn point, in screen pixels: child 0 its pointer, child 2 its
+  // image.
+  Ref<RectTransform> spawnPointIndicator;
+  // Team switches made in this match scene; the first team chosen at join is not one.
+  int switchTeamCount = 0;
   Ref<Text> returnCombat;
   // Its parent is the result panel.
   Ref<Text> resultText;
@@ -135,8 +150,35 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // having voted) when the vote runs, the sender has not voted and the text answers.
   // True when it was counted, so the chat does not show it.
   bool CountVoteAnswer(PlayerControl& sender, std::string_view text);
+  // ---- Respawn, team and class rules of the local player.
+  // The deploy screen each frame: the deploy bar, the button's fill, the spawn marker and
+  // the killed-by line.
+  void LocalPlayerRespawn(PlayerControl& local);
+  // The deploy button: asks the host to deploy at the chosen spawn point, or picks one.
+  void RespawnPlayer();
+  // Without a label the button reads "DEPLOY".
+  void SetDeployButton(bool interactable, std::optional<std::string_view> label = std::nullopt);
+  // Chooses a spawn point: in conquest a flag the local side holds fully, else its base.
+  void SuggestRespawnPoint();
+  // The team buttons, with "Red" or "Blue".
+  void SwitchTeam(std::string_view team);
+  // The class buttons, with a class name.
+  void SelectClass(std::string_view className);
+  // The class the local player gets for a class name, under the class caps; none for a
+  // name that is no class.
+  std::optional<ClassRole> ClassCheck(std::string_view className);
+  // The soldiers of a team, and all others (the other team and the lobby), players and bots.
+  static std::pair<int, int> TeamCounts(std::string_view team);
+  // The class caps over the registered players, for a player now of class `current`.
+  static RespawnRules::ClassChoice ClassFor(ClassRole chosen, ClassRole current);
+  // Host: whether the caps let this player take the class, as its own device decided it
+  // before it changed: the other players who hold it count.
+  static bool ClassAllowed(ClassRole wanted, const PlayerControl& player);
   // The tanks a nation may still have: half the match's tanks less its live ones.
   int RemainingVehicleCount(NationID nation) const;
+  // Host: a tank of the model on the network, marked for bots or not; its network id, or 0
+  // when the session has no template for it.
+  uint32_t SpawnVehicle(VehicleModel model, Vector3 position, Vector3 eulerAngles, bool markNpc);
 
   // ---- The feeds of the local player's view: kill and chat lines, score entries and the
   // subtitle, kept as the lines they show; the HUD draws them.
@@ -223,6 +265,9 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void OutOfAreaRule(PlayerControl& local);
   void ScreenEffects(const PlayerControl& local);
   void AmbientSounds();
+  void FindSpawnMarkerParts();
+  void UpdateSpawnMarker(const PlayerControl& local);
+  void UpdateKilledBy(const PlayerControl& local);
   void UnderwaterAndFog(const PlayerControl* local);
   void ApplyFlagFills(const std::vector<FlagState>& fills);
   // The 0.1 s tick on every peer: the map's destructible objects.
@@ -269,4 +314,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // The result came on 1 April.
   bool aprilFools_ = false;
   std::unique_ptr<ServerListEntry> serverList_;
+  // The spawn marker's parts, found when the scene starts.
+  Ref<CanvasGroup> spawnMarkerGroup_;
+  Ref<RectTransform> spawnMarkerPointer_;
+  Ref<Transform> spawnMarkerImage_;
 };

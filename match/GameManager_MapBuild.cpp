@@ -29,12 +29,10 @@ constexpr size_t MIN_RECORD_LENGTH = 5;
 constexpr float MINIMAP_MAX_ALPHA = 0.5f;
 
 // Hand-overs to the parts of the match that grow on a built map: the score banner's flag
-// strip, the minimap, the sea and the class caps. Each does nothing until its owner takes
-// it over.
+// strip, the minimap and the sea. Each does nothing until its owner takes it over.
 void RebuildScoreBannerFlags() {}
 void ShowMinimapPicture(std::shared_ptr<Texture2D>) {}
 void StartSeaSound() {}
-void SelectCurrentClass(PlayerControl&) {}
 
 void GenerateDetails() {
   if (TerrainDetailsManager* grass = TerrainDetailsManager::Instance) grass->GenerateDetails();
@@ -99,7 +97,8 @@ Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::
   Overlay("", 0.f, 1.f);
   if (PlayerControl* local = PlayerControl::Local) {
     if (PlayerServerUtility* utility = local->GetServerUtility()) utility->SendDoneLoadingMap();
-    SelectCurrentClass(*local);
+    // The class buttons show the class the player came with, under the caps.
+    SelectClass(EnumName(local->myClass));
   }
 }
 

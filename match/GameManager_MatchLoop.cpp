@@ -68,6 +68,7 @@ void GameManager::Update() {
   if (local) {
     Camera* own = local->GetLocalCamera();
     activeCamera = own && own->isActiveAndEnabled() ? own : sceneCamera.get();
+    LocalPlayerRespawn(*local);
   }
   MatchEndStep();
   if (local) UpdateTeamColors(*local);

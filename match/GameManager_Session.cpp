@@ -26,6 +26,7 @@ void GameManager::Start() {
   Time::timeScale = 1.f;
   currentTime = static_cast<float>(MAX_TIME) * 60.f;
   activeCamera = sceneCamera;
+  FindSpawnMarkerParts();
   if (isServer()) {
     if (!Application::isDedicatedServer()) StartAdvertising();
     SetupGame();

@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
+#include "soldier/DeathRules.h"
 
 class Collider;
 class Object;
@@ -23,12 +24,11 @@ struct TeamHeadcount;
 struct PlayerCallOuts {
   // Set-up.
   std::function<void()> setupCombat;
-  std::function<void()> setupHud;
 
   // The owner's frame, in this order around the hub's own steps.
-  std::function<void()> sceneControl;
+  // The owner's input moves and turns the soldier while it is in play.
+  std::function<void()> controlPlayer;
   std::function<void()> interactionControl;
-  std::function<void()> startDeath;
   std::function<void()> updateGraphics;
   std::function<void()> updateCombat;
   std::function<void()> updateVehicle;
@@ -46,6 +46,8 @@ struct PlayerCallOuts {
   std::function<std::optional<float>()> headHeight;
 
   std::function<bool()> isInVehicle;
+  // Seated with the vehicle's far view, which the scene camera shows.
+  std::function<bool()> isFarVehicleView;
   // Seated where the view is the vehicle's interior or its scope, which muffles the outside.
   std::function<bool()> isInMufflingView;
   // Aiming down the sights.
@@ -63,6 +65,23 @@ struct PlayerCallOuts {
   std::function<void()> resetRepairTimer;
   // The last position the transform copy received from the owner.
   std::function<std::optional<Vector3>()> lastReceivedPosition;
+
+  // Death and deploy.
+  // The owner's hands go empty.
+  std::function<void()> holdNothing;
+  // The held item's weapon and gadget objects are switched off; with a velocity the weapon
+  // is handed to the match's dropped weapons, thrown so.
+  std::function<void(std::optional<Vector3> dropVelocity)> dropHeldItem;
+  std::function<void()> stopGunSound;
+  // The held item's weapon and gadget objects are switched on again.
+  std::function<void()> showHeldItem;
+  // The owner's deploy: a fresh inventory, the first slot held, the grenade button usable.
+  std::function<void()> initializeInventory;
+  std::function<void()> hideNameLabel;
+  // The soldier model plays its fall (the full model, the helmet, the animation).
+  std::function<void(const DeathRules::Animation&)> playDeath;
+  // The model's body is in its falling state.
+  std::function<bool()> isFalling;
 
   // Answers to the player's messages.
   std::function<void(const std::string& stateName)> crossFade;
@@ -86,7 +105,15 @@ struct MatchCallOuts {
   };
   static inline thread_local std::function<void(MapBuild)> mapBuild;
   static inline thread_local std::function<void()> applyExplosionsRecord;
-  static inline thread_local std::function<void()> suggestRespawnPoint;
+  // The cheat inspector's view for the local player's scene camera: the inspected object's
+  // position and the offset to look from, while it inspects one.
+  struct InspectionView {
+    Vector3 target;
+    Vector3 offset;
+  };
+  static inline thread_local std::function<std::optional<InspectionView>()> inspectionView;
+  // Turns the inspection view round by a step (+1 or -1).
+  static inline thread_local std::function<void(int step)> turnInspectionView;
   static inline thread_local std::function<void(Object&)> registerOnMiniMap;
   static inline thread_local std::function<void(Object&)> unregisterOnMiniMap;
   static inline thread_local std::function<void()> checkEntities;

@@ -15,6 +15,7 @@
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/LoadingUI.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 
 void PlayerControl::Start() {
@@ -31,6 +32,10 @@ void PlayerControl::SetupPlayer() {
   if (auto* utility = GetComponent<PlayerServerUtility>()) {
     utility->playerControl = this;
     playerServerUtility = utility;
+  }
+  if (auto* hud = GetComponent<PlayerHUD>()) {
+    hud->playerControl = this;
+    playerHUD = hud;
   }
   controllerColliders.clear();
   if (auto* capsule = GetComponent<CapsuleCollider>()) controllerColliders.emplace_back(capsule);
@@ -52,7 +57,7 @@ void PlayerControl::SetupPlayer() {
     capsule->material = noFricMat;
     controllerColliders.emplace_back(capsule);
     if (GameSettings::Username.Stored()) _playerID = StringUtil::Utf8Truncate(GameSettings::Username.Read(), 12);
-    if (callOuts.setupHud) callOuts.setupHud();
+    if (playerHUD) playerHUD->Setup();
   }
   _lookDir.y = transform().eulerAngles().y;
 
@@ -108,6 +113,11 @@ bool PlayerControl::HasPlayerEnabledCollider() const {
 Camera* PlayerControl::GetLocalCamera() {
   if (!localCamera && camParent) localCamera = camParent->GetComponentInChildren<Camera>(true);
   return localCamera.get();
+}
+
+void PlayerControl::KillMe() {
+  health = 0;
+  ++deathCount;
 }
 
 void PlayerControl::ResetServerData() {

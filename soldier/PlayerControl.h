@@ -7,6 +7,7 @@
 
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -20,8 +21,10 @@ class AudioSource;
 class Camera;
 class CapsuleCollider;
 class Object;
+class PlayerHUD;
 class PlayerServerUtility;
 class Rigidbody;
+struct SpawnData;
 class Texture2D;
 
 // The hub of a player object: the state that the soldier's components and most of the
@@ -39,6 +42,15 @@ class PlayerControl : public NetworkBehaviour {
   static constexpr int MAX_EXPLOSION_REPORTS = 8;
   // Seconds after a hit before the host gives health back.
   static constexpr float HIT_REGEN_COOLDOWN = 30.f;
+  // A deploy that finds its spot taken this many times in a row goes to its team base.
+  static constexpr int FREE_SPOT_TRIES = 20;
+  // Seconds a tanker waits for its tank to appear before it deploys on foot.
+  static constexpr float TANK_WAIT = 5.f;
+  // The host lets a deploy come this much before its own count of the respawn time has
+  // run out: both copies count from their own frame of the death.
+  static constexpr float RESPAWN_SLACK = 0.5f;
+  // Where the body of a soldier out of play waits, away from everything.
+  static constexpr Vector3 PARKING{0.f, 999.f, 0.f};
 
   // Identity and standing.
   UserState myState = UserState::client;
@@ -62,6 +74,8 @@ class PlayerControl : public NetworkBehaviour {
   float groundRaycastCooldown = 0.f;
   LayerMask raycastMask;
   LayerMask playerMask;
+  // 0 standing, 1 crouched, 2 prone.
+  int crouch = 0;
   bool isUnderWater = false;
   float obstacleTimer = 0.f;
   // Look angles in degrees: x the pitch (positive downward), y the yaw.
@@ -129,6 +143,9 @@ class PlayerControl : public NetworkBehaviour {
     choosenSpawnRot = eulerAngles;
   }
   PlayerServerUtility* GetServerUtility() const { return playerServerUtility.get(); }
+  PlayerHUD* GetPlayerHud() const { return playerHUD.get(); }
+  // The deploy sequence runs on this copy.
+  bool IsDeploying() const { return deployRoutine_.running(); }
 
   // Runs once per copy: when the network starts the copy, or when the hub starts.
   void SetupPlayer();
@@ -138,6 +155,10 @@ class PlayerControl : public NetworkBehaviour {
   Camera* GetLocalCamera();
   // Death on every copy, deploy on the host.
   void ResetServerData();
+  // A death without damage on this copy alone: no kill is credited, no feed line made.
+  void KillMe();
+  // Moves the player object and its body to a point.
+  void PlaceAt(Vector3 position);
 
   // Commands: owner's copy to the host.
   void CmdCallAnimation(const std::string& _animName);
@@ -145,6 +166,8 @@ class PlayerControl : public NetworkBehaviour {
   void CmdRunning(int32_t _run);
   void CmdDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target, uint8_t _isNPC,
                          const std::string& _data);
+  // The deploy request with the spawn data text and 1 for a tank, else 0.
+  void CmdRespawn(const std::string& _spawnData, uint32_t _vehicleType);
   void CmdSwitchTeam(const std::string& _team);
   void CmdSyncPlayersData(const std::string& _name, int32_t _class, const std::string& _deviceID);
   void CmdUpdateClass(int32_t _class);
@@ -157,6 +180,9 @@ class PlayerControl : public NetworkBehaviour {
   void RpcKillMe();
   void RpcDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8_t _dmg, uint32_t _target, uint8_t _isNPC,
                          const std::string& _data);
+  // Starts the deploy to the spawn data's point on every copy, into the tank of that network
+  // id when it is not 0.
+  void RpcRespawn(const std::string& _spawnData, uint32_t _vehicle);
   // Every copy logs the warning; the owner's device keeps both texts for the menu's panel.
   void RpcErrorPanel(const std::string& _title, const std::string& _reason);
   void RpcSwitchTeam(const std::string& _team);
@@ -186,6 +212,24 @@ class PlayerControl : public NetworkBehaviour {
  private:
   // The owner's part of the frame loop, and the host's beat window for another player.
   void OwnerFrame();
+  // The owner's camera, corpse and parking step.
+  void SceneControl();
+  // Moves the scene camera toward its target pose while the owner is not in play.
+  void MoveSceneCamera(Camera& camera);
+  Routine Death();
+  void PlayDeathAnimation(bool wasProne);
+  void DeathScream();
+  Routine Respawn(std::string spawnData, uint32_t vehicle);
+  // The owner's search for a free spot near spawnPos.
+  Routine FindFreeSpot();
+  // Seats the soldier in the tank once it is in the registry; false when it never came.
+  Routine WaitForTank(uint32_t vehicle, bool& seated);
+  bool SafeToDeploy(Vector3 deployPos) const;
+  // Why the host refuses a deploy request; none when it does not.
+  std::optional<std::string> DeployRefusal(const std::optional<SpawnData>& data, uint32_t vehicleType) const;
+  bool AtOwnSpawnPoint(Vector3 point) const;
+  // The first team of a player in the lobby: the one it asked for unless that one is full.
+  std::string JoiningTeam(const std::string& asked) const;
   void SlowUpdate();
   void SendHeartBeat();
   void GraphicsControl();
@@ -207,7 +251,17 @@ class PlayerControl : public NetworkBehaviour {
   Vector3 choosenSpawnPos;
   Vector3 choosenSpawnRot;
   Vector3 spawnPos;
+  Vector3 spawnRot;
+  bool safeToDeploy = false;
+  RoutineHandle deployRoutine_;
   Ref<Camera> localCamera;
+  // The scene camera's target pose while the owner is not in play.
+  Vector3 sceneCamPos;
+  Vector3 sceneCamRot;
+  float sceneCamRotInt = 1.f;
+  float sceneCamFov = 25.f;
+  // On the host: team switches this player made after its first team.
+  int teamSwitches_ = 0;
 
   float slowUpdateCoolDown = 0.f;
   int myPing = 0;
@@ -219,6 +273,7 @@ class PlayerControl : public NetworkBehaviour {
   Ref<PlayerServerUtility> playerServerUtility;
   // On the host: this device's explosion reports, on the host's real clock.
   RateWindow explosionReports_{MAX_EXPLOSION_REPORTS, 1.0};
+  Ref<PlayerHUD> playerHUD;
 
   // On the host: the real time of the last counted heart-beat, and whether beats came
   // between it and the next one; a player that beats faster than the rhythm earns no

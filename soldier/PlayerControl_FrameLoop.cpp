@@ -35,14 +35,18 @@ void PlayerControl::Update() {
   heartBeatTimer -= Time::deltaTime;
   if (isOwned()) {
     OwnerFrame();
-  } else if (imServer_ && heartBeatTimer < 0.f) {
-    heartBeatTimer = HEART_BEAT_RATE;
-    heartBeatRate = 0;
+  } else if (imServer_) {
+    // The host keeps its own count of the respawn time, against which it checks deploys.
+    respawnTimer = std::max(0.f, respawnTimer - Time::unscaledDeltaTime);
+    if (heartBeatTimer < 0.f) {
+      heartBeatTimer = HEART_BEAT_RATE;
+      heartBeatRate = 0;
+    }
   }
 
   if (health <= 0 && !dead) {
     dead = true;
-    Call(callOuts.startDeath);
+    StartRoutine(Death());
   }
   healthRegenCooldown = std::max(0.f, healthRegenCooldown - Time::deltaTime);
 
@@ -61,7 +65,7 @@ void PlayerControl::Update() {
 }
 
 void PlayerControl::OwnerFrame() {
-  Call(callOuts.sceneControl);
+  SceneControl();
   respawnTimer = std::max(0.f, respawnTimer - Time::unscaledDeltaTime);
   obstacleTimer -= Time::deltaTime;
   if (heartBeatTimer < 0.f) SendHeartBeat();

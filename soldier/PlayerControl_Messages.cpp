@@ -9,13 +9,14 @@
 #include "soldier/PlayerServerUtility.h"
 
 // Ids follow the order of the player object's message table: commands 1 to 10, remote calls
-// from 11. The respawn, chat and vote-kick messages keep their places (5, 6, 7, 17, 18).
+// from 11. The chat and vote-kick messages keep their places (6, 7, 18).
 const CallTable& PlayerControl::networkCalls() const {
   static const auto calls = NetworkCalls<PlayerControl>()
                                 .Command(1, "CmdCallAnimation", &PlayerControl::CmdCallAnimation)
                                 .Command(2, "CmdHeartBeat", &PlayerControl::CmdHeartBeat)
                                 .Command(3, "CmdRunning", &PlayerControl::CmdRunning)
                                 .Command(4, "CmdDamageEntities", &PlayerControl::CmdDamageEntities)
+                                .Command(5, "CmdRespawn", &PlayerControl::CmdRespawn)
                                 .Command(8, "CmdSwitchTeam", &PlayerControl::CmdSwitchTeam)
                                 .Command(9, "CmdSyncPlayersData", &PlayerControl::CmdSyncPlayersData)
                                 .Command(10, "CmdUpdateClass", &PlayerControl::CmdUpdateClass)
@@ -25,6 +26,7 @@ const CallTable& PlayerControl::networkCalls() const {
                                 .ClientRpc(14, "RpcRunning", &PlayerControl::RpcRunning)
                                 .ClientRpc(15, "RpcKillMe", &PlayerControl::RpcKillMe)
                                 .ClientRpc(16, "RpcDamageEntities", &PlayerControl::RpcDamageEntities)
+                                .ClientRpc(17, "RpcRespawn", &PlayerControl::RpcRespawn)
                                 .ClientRpc(19, "RpcErrorPanel", &PlayerControl::RpcErrorPanel)
                                 .ClientRpc(20, "RpcSwitchTeam", &PlayerControl::RpcSwitchTeam)
                                 .ClientRpc(21, "RpcUpdateName", &PlayerControl::RpcUpdateName)
@@ -50,10 +52,7 @@ void PlayerControl::RpcRunning(int32_t _run) {
   if (!isOwned()) running = _run != 0;
 }
 
-void PlayerControl::RpcKillMe() {
-  health = 0;
-  ++deathCount;
-}
+void PlayerControl::RpcKillMe() { KillMe(); }
 
 // The command arrives only from this object's owner, so "its own player" is this object:
 // bullets are credited to it by the relay itself, explosions name their issuer and
@@ -94,14 +93,36 @@ void PlayerControl::RpcDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8
   PlayerServerUtility::HandleDamageRPC(_dmgType, _weaponID, _dmg, netId(), _target, _isNPC, _data);
 }
 
+// The host applies the owner's own rules again: one switch a match scene after the first
+// team, out of play, into a team that is not full.
 void PlayerControl::CmdSwitchTeam(const std::string& _team) {
-  SendRpc(&PlayerControl::RpcSwitchTeam, std::string(_team == "Red" ? "Red" : "Blue"));
+  const std::string target = _team == "Red" ? "Red" : "Blue";
+  if (team == "Lobby") {
+    SendRpc(&PlayerControl::RpcSwitchTeam, JoiningTeam(target));
+    return;
+  }
+  const auto [inTeam, others] = GameManager::TeamCounts(target);
+  const RespawnRules::TeamSwitch decision =
+      RespawnRules::SwitchTeam(ready, team, target, IsDeploying(), inTeam, others, teamSwitches_);
+  if (decision.counted) ++teamSwitches_;
+  if (!decision.send) {
+    Log::Warning("[Server][PlayerControl] " + name() + " may not switch to " + target + ": " +
+                 (decision.refusal.empty() ? std::string("it is in play.") : decision.refusal));
+    return;
+  }
+  SendRpc(&PlayerControl::RpcSwitchTeam, target);
+}
+
+std::string PlayerControl::JoiningTeam(const std::string& asked) const {
+  const auto [inTeam, others] = GameManager::TeamCounts(asked);
+  if (inTeam <= others) return asked;
+  return asked == "Red" ? "Blue" : "Red";
 }
 
 void PlayerControl::RpcSwitchTeam(const std::string& _team) {
   team = _team;
   if (GameManager* match = GameManager::Instance) {
-    if (isOwned() && MatchCallOuts::suggestRespawnPoint) MatchCallOuts::suggestRespawnPoint();
+    if (isOwned()) match->SuggestRespawnPoint();
     if (callOuts.setLabelColor) callOuts.setLabelColor(team == "Blue" ? match->blueColor : match->redColor);
   }
   Log::Info("[" + name() + "] " + _playerID + " switched to " + team + " team");
@@ -111,7 +132,15 @@ void PlayerControl::RpcUpdateName(const std::string& _myName) {
   if (!isOwned()) _playerID = _myName;
 }
 
-void PlayerControl::CmdUpdateClass(int32_t _class) { SendRpc(&PlayerControl::RpcUpdateClass, _class); }
+void PlayerControl::CmdUpdateClass(int32_t _class) {
+  const bool known = _class >= 0 && _class < static_cast<int32_t>(enum_names::ClassRole.size());
+  if (!known || !GameManager::ClassAllowed(static_cast<ClassRole>(_class), *this)) {
+    Log::Warning("[Server][PlayerControl] " + name() + " may not take the class " + std::to_string(_class) +
+                 "; not relayed.");
+    return;
+  }
+  SendRpc(&PlayerControl::RpcUpdateClass, _class);
+}
 
 void PlayerControl::RpcUpdateClass(int32_t _class) {
   if (isOwned() || _class < 0 || _class >= static_cast<int32_t>(enum_names::ClassRole.size())) return;

@@ -11,10 +11,12 @@
 #include "soldier/PlayerControl.h"
 #include "world/MapText.h"
 
-// Ids follow the component's message order: the corpse messages keep 2 and 3.
+// Ids follow the component's message order.
 const CallTable& PlayerServerUtility::networkCalls() const {
   static const auto calls = NetworkCalls<PlayerServerUtility>()
                                 .Command(1, "CmdSendByte", &PlayerServerUtility::CmdSendByte)
+                                .Command(2, "CmdCreateCorpse", &PlayerServerUtility::CmdCreateCorpse)
+                                .ClientRpc(3, "RpcCreateCorpse", &PlayerServerUtility::RpcCreateCorpse)
                                 .TargetRpc(4, "TargetGetByte", &PlayerServerUtility::TargetGetByte);
   return calls;
 }

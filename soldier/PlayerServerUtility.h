@@ -10,6 +10,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "match/BytePieces.h"
 #include "match/PieceReceiver.h"
+#include "match/RateWindow.h"
 #include "soldier/PlayerCallOuts.h"
 
 class NpcControl;
@@ -33,6 +34,14 @@ class PlayerServerUtility : public NetworkBehaviour {
   void CmdSendByte(const std::vector<uint8_t>& _byte, int32_t _size, const std::string& _id);
   // Host to this player's device.
   void TargetGetByte(const std::vector<uint8_t>& _byte, int32_t _size, const std::string& _id);
+  // The dead player's own device, when its death camera is about to end: the body's
+  // position as vector text with 1 decimal.
+  void CmdCreateCorpse(const std::string& _pos);
+  // Host to every copy.
+  void RpcCreateCorpse(const std::string& _pos);
+  // A player dies at most every few seconds: its corpse requests in a window of 10 s.
+  static constexpr int MAX_CORPSES = 3;
+  static constexpr double CORPSE_WINDOW = 10.0;
   const CallTable& networkCalls() const override;
 
   // ---- Damage. Every copy applies each relayed damage message by the same rules, so all
@@ -86,6 +95,8 @@ class PlayerServerUtility : public NetworkBehaviour {
   void StartMapBuild(MatchCallOuts::MapBuild build);
 
   PieceReceiver receiver_;
+  // On the host.
+  RateWindow corpseRequests_{MAX_CORPSES, CORPSE_WINDOW};
   std::vector<uint8_t> receivedHeightMap_;
   std::vector<uint8_t> receivedColorMap_;
 };

@@ -10,7 +10,6 @@
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/PlayersManager.h"
-#include "soldier/PlayerCallOuts.h"
 #include "soldier/PlayerControl.h"
 #include "world/AmbienceManager.h"
 #include "world/CaptureRules.h"
@@ -45,9 +44,8 @@ void MapManager::FillFlags() {
         if (CaptureRules::Counts(at, bot->transform().position(), bot->health)) CaptureRules::Add(count, bot->team);
       flag.flagFill = CaptureRules::NextFill(flag.flagFill, count);
       if (const std::optional<NationID> nation = CaptureRules::ClothNation(flag.flagFill)) ShowNation(flag, *nation);
-      if (local && local->GetChoosenSpawnPos() == at && CaptureRules::LostSpawnFlag(flag.flagFill, local->team) &&
-          MatchCallOuts::suggestRespawnPoint)
-        MatchCallOuts::suggestRespawnPoint();
+      if (local && local->GetChoosenSpawnPos() == at && CaptureRules::LostSpawnFlag(flag.flagFill, local->team))
+        match->SuggestRespawnPoint();
     }
     UpdateFlagCloth(flag);
   }

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
+#include "match/CorpseManager.h"
 #include "match/GameManager.h"
 #include "world/Destructable.h"
 #include "world/MapManager.h"
@@ -55,9 +56,6 @@ void HitPlacedObjects(Vector3 point, float velocity, float r) {
       breakable->DamageAtPoint(point, r, BLAST_DAMAGE, true);
   }
 }
-
-// Corpses within the radius go; the corpses' owner takes this over.
-void ClearCorpses(Vector3, float) {}
 }  // namespace
 
 void TerrainManager::DeformTerrain(Vector3 point, Vector3 normal, float velocity, float radius, bool updateTerrain,
@@ -108,7 +106,7 @@ Routine TerrainManager::Crater(Vector3 point, Vector3 normal, float velocity, fl
 
   if (updateObjects && destruction) HitPlacedObjects(point, velocity, r);
   co_await Wait(STEP_WAIT);
-  ClearCorpses(point, r);
+  if (CorpseManager* corpses = CorpseManager::Instance) corpses->RemoveCorpses(point, r);
 }
 
 Routine TerrainManager::PaintMarks(Vector3 point, float radius) {

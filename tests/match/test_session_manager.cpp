@@ -40,8 +40,11 @@ TEST(GameSession, EveryPeerRegistersEveryPlayerObjectUnderItsKey) {
   EXPECT_TRUE(std::count(keys.begin(), keys.end(), PlayersManager::KeyOf(hostPlayer))) << "the host's own player";
   session.host.Run([] {
     for (PlayerControl* player : PlayersManager::players.Values())
-      EXPECT_GT(player->transform().position().y, CustomNetworkManager::PLAYER_SPAWN_HEIGHT - 100.f)
-          << "made far above any map";
+      if (player == PlayerControl::Local)
+        EXPECT_EQ(player->transform().position(), PlayerControl::PARKING) << "the owner parks its soldier in the lobby";
+      else
+        EXPECT_GT(player->transform().position().y, CustomNetworkManager::PLAYER_SPAWN_HEIGHT - 100.f)
+            << "made far above any map";
     EXPECT_EQ(PlayersManager::GetPlayerById(0), nullptr);
   });
   for (Peer* client : {&session.client1, &session.client2})

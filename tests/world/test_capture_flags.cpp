@@ -22,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "match/GameLibrary.h"
 #include "match/PlayersManager.h"
-#include "soldier/PlayerCallOuts.h"
 #include "soldier/PlayerControl.h"
 #include "tests/world/WorldScene.h"
 #include "world/FlagUI.h"
@@ -33,7 +32,6 @@ struct CaptureScene : ::testing::Test {
   GameLibrary* library = nullptr;
   Camera* camera = nullptr;
   CanvasGroup* banner = nullptr;
-  int suggestions = 0;
 
   void SetUp() override {
     MarkerTemplates::Register();
@@ -61,7 +59,6 @@ struct CaptureScene : ::testing::Test {
     scene.match->activeCamera = camera;
     banner = Object::Create("Deploy Bar")->AddComponent<CanvasGroup>();
     scene.match->bottomBanner = banner;
-    MatchCallOuts::suggestRespawnPoint = [this] { ++suggestions; };
     scene.Frames(1);
   }
   // The two team bases as the map loader makes them, posed by their lines.
@@ -73,7 +70,6 @@ struct CaptureScene : ::testing::Test {
   void TearDown() override {
     PlayersManager::players.Clear();
     PlayerControl::Local = nullptr;
-    MatchCallOuts::suggestRespawnPoint = nullptr;
   }
 
   PlayerControl* Soldier(const std::string& team, Vector3 position, int health = 100) {
@@ -216,7 +212,9 @@ TEST_F(CaptureScene, TheSpawnButtonsChooseTheOwnBaseOrAFullyHeldFlagWhileTheDepl
   EXPECT_EQ(local->GetChoosenSpawnPos(), Vector3::zero) << "no base for a player in the lobby";
 }
 
-TEST_F(CaptureScene, AChosenSpawnFlagThatItsSideNoLongerHoldsFullyAsksForANewSuggestion) {
+TEST_F(CaptureScene, AChosenSpawnFlagThatItsSideNoLongerHoldsFullyGivesWayToANewSuggestion) {
+  MakeBases();
+  scene.match->matchType = MatchType::conquest;
   scene.map->CreateFlag("A", {0, 0, 60}, Vector3::zero);
   PlayerControl* local = Soldier("Red", {0, 500, 0});
   PlayerControl::Local = local;
@@ -224,11 +222,11 @@ TEST_F(CaptureScene, AChosenSpawnFlagThatItsSideNoLongerHoldsFullyAsksForANewSug
   local->SetChoosenSpawnPos({0, 0, 60}, Vector3::zero);
   RunRuleNow();
   Seconds(1.f);
-  EXPECT_EQ(suggestions, 0) << "still held";
+  EXPECT_EQ(local->GetChoosenSpawnPos(), Vector3(0, 0, 60)) << "still held";
   Soldier("Blue", {0, 0, 61});
   Seconds(1.f);
   EXPECT_FLOAT_EQ(Flag(0).flagFill, -29.f / 30.f);
-  EXPECT_EQ(suggestions, 1);
+  EXPECT_EQ(local->GetChoosenSpawnPos(), Vector3(-40, 0, 0)) << "the side's base, now that it holds no flag";
 }
 
 TEST_F(CaptureScene, WithoutACameraTheClothIsOffButStillRaisedToTheFill) {

@@ -64,12 +64,13 @@ struct ConquestSession {
     ASSERT_TRUE(Until([&] { return host.Run(ready) && client.Run(ready); }, 120.f));
   }
 
-  // On this peer, every soldier stands by flag C for team "Blue".
+  // On this peer, every soldier stands by flag C for team "Blue", in play.
   static void GatherAtFlagC() {
     const Vector3 flag = MapManager::Instance->flags[FLAG_C].flagTransform->transform().position();
     float offset = 2.f;
     for (PlayerControl* player : PlayersManager::players.Values()) {
       player->team = "Blue";
+      player->ready = true;
       const Vector3 at = flag + Vector3(offset, 1.f, 0.f);
       offset += 2.f;
       player->transform().SetPosition(at);

@@ -1,0 +1,83 @@
+// The death sequence that every copy plays when health reaches 0: out of play with the
+// respawn countdown, the attacker's outline, the weapon dropped, the helmet, the fall and a
+// scream.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Outline.h"
+#include "match/GameLibrary.h"
+#include "match/RespawnRules.h"
+#include "soldier/DeathRules.h"
+#include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
+
+namespace {
+constexpr float FIRST_STEP = 0.01f;
+constexpr float OUTLINE_LIFETIME = 5.f;
+constexpr float WEAPON_DROP_DISTANCE = 100.f;
+constexpr float FAST_FALL = 7.f;
+
+// The attacker shows through walls to its victim for a while.
+void Highlight(Object& attacker) {
+  if (attacker.GetComponent<Outline>()) return;
+  auto* outline = attacker.AddComponent<Outline>();
+  outline->outlineColor = Color(1.f, 0.f, 0.f, 1.f);
+  outline->outlineMode = Outline::Mode::OutlineAndSilhouette;
+  outline->lifetime = OUTLINE_LIFETIME;
+}
+}  // namespace
+
+Routine PlayerControl::Death() {
+  const bool wasProne = crouch == 2;
+  ready = false;
+  respawnTimer = RespawnRules::RESPAWN_TIME;
+  ResetServerData();
+  crouch = 0;
+  camShake = 0.f;
+  if (PlayerHUD* hud = playerHUD.get()) hud->SetBlackScreen(0.f);
+  co_await Wait(FIRST_STEP);
+
+  if (isOwned()) {
+    if (Object* attacker = gotHitFrom.get()) Highlight(*attacker);
+    if (callOuts.holdNothing) callOuts.holdNothing();
+  }
+  if (callOuts.hideNameLabel) callOuts.hideNameLabel();
+  if (callOuts.dropHeldItem)
+    callOuts.dropHeldItem(localCamDist < WEAPON_DROP_DISTANCE ? std::optional<Vector3>(myRigidVel + transform().forward())
+                                                              : std::nullopt);
+  if (callOuts.stopGunSound) callOuts.stopGunSound();
+  PlayDeathAnimation(wasProne);
+  co_await Wait(Random::Range(0.15f, 0.35f));
+  DeathScream();
+}
+
+void PlayerControl::PlayDeathAnimation(bool wasProne) {
+  const Object* attacker = gotHitFrom.get();
+  const Vector3 at = transform().position();
+  const Vector3 target = attacker ? attacker->transform().position() : at + transform().forward();
+  const Vector3 toAttacker = transform().InverseTransformDirection((target - at).normalized());
+  const DeathRules::Animation fall =
+      DeathRules::DeathAnimation(wasProne, transform().InverseTransformDirection(myRigidVel), toAttacker);
+  if (callOuts.playDeath) callOuts.playDeath(fall);
+}
+
+void PlayerControl::DeathScream() {
+  AudioSource* voice = vocal.get();
+  const GameLibrary* library = GameLibrary::Instance;
+  if (!voice || !library || localCamDist >= voice->maxDistance || Random::RangeInclusive(0, 5) <= 1) return;
+  std::shared_ptr<AudioClip> clip;
+  float volume = 0.5f;
+  const bool falling = callOuts.isFalling && callOuts.isFalling();
+  if (falling && Random::RangeInclusive(0, 3) == 2 && library->otherSounds.size() > 1) {
+    const bool slow = std::abs(myRigidVel.y) < FAST_FALL;
+    clip = library->otherSounds[slow ? 0 : 1];
+    volume = slow ? 0.8f : 0.6f;
+  } else if (!library->deathScream.empty()) {
+    clip = library->deathScream[Random::Range(0, static_cast<int>(library->deathScream.size()))];
+  }
+  if (!clip) return;
+  voice->pitch = Random::Range(0.95f, 1.05f) * Time::timeScale;
+  voice->PlayOneShot(clip, volume);
+}
