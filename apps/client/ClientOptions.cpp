@@ -25,7 +25,7 @@ ClientOptionsResult Refuse(std::string error) { return {std::nullopt, std::move(
 const char* ClientUsage() {
   return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS]\n"
          "                [--ready-within SECONDS] [--size WxH] [--fullscreen] [--font FILE] [--overlay]\n"
-         "                [--home DIR] [--join ADDRESS:PORT] [--accept-terms]\n"
+         "                [--home DIR] [--join ADDRESS:PORT] [--accept-terms] [--autoplay]\n"
          "views: demo, menu, match, weather, editor, online, host, loadout, settings, hud\n";
 }
 
@@ -46,6 +46,8 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
       options.overlay = true;
     } else if (arg == "--accept-terms") {
       options.acceptTerms = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--view") {

@@ -22,6 +22,7 @@
 //   --home DIR            the folder of this run's data folder and settings
 //   --join ADDRESS:PORT   start the game and join that host from the menu
 //   --accept-terms        accept the terms on the player's behalf (a headless run always does)
+//   --autoplay            deploy the soldier by itself in every match, again after each death
 struct ClientOptions {
   bool headless = false;
   std::string view;
@@ -38,6 +39,7 @@ struct ClientOptions {
   std::filesystem::path home;
   std::optional<std::string> join;
   bool acceptTerms = false;
+  bool autoplay = false;
 };
 
 struct ClientOptionsResult {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/client/Autoplay.h"
 #include "apps/client/ClientOptions.h"
 #include "apps/client/ClientViews.h"
 #include "content/GameLaunch.h"
@@ -68,6 +69,7 @@ int Run(const ClientOptions& options, const char* argv0) {
     }
     ready = chosen->ready;
   }
+  if (options.autoplay) Autoplay::Begin();
   Log::Info("[hedgerow] started into " + view + (options.headless ? " without a window" : ""));
 
   bool failed = false;

@@ -53,6 +53,12 @@ TEST(DedicatedServer, HostsFromItsConfigurationAndStopsCleanlyOnSigterm) {
   EXPECT_NE(stored.find("assault\tprimary(4)sidearm(0)"), std::string::npos) << stored;
 }
 
+int CountLines(const ChildProcess& process, const std::string& fragment) {
+  int count = 0;
+  for (const std::string& line : process.Lines()) count += line.find(fragment) != std::string::npos ? 1 : 0;
+  return count;
+}
+
 // A dedicated server hosting Durareze on a free loopback port from the folder "server" of
 // its home, and headless clients that join it, each from a folder of its own.
 struct JoinableServer {
@@ -73,21 +79,25 @@ struct JoinableServer {
     return port > 0 && server->WaitForLine("[NetworkManager] Server Started.", 60s);
   }
 
-  std::unique_ptr<ChildProcess> Join(const std::string& folder) const {
-    return std::make_unique<ChildProcess>(
-        HEDGEROW_CLIENT_PATH,
-        std::vector<std::string>{"--headless", "--home", (home.path / folder).string(), "--join", address});
+  std::unique_ptr<ChildProcess> Join(const std::string& folder, bool autoplay = false) const {
+    std::vector<std::string> arguments{"--headless", "--home", (home.path / folder).string(), "--join", address};
+    if (autoplay) arguments.push_back("--autoplay");
+    return std::make_unique<ChildProcess>(HEDGEROW_CLIENT_PATH, arguments);
   }
 };
 
-TEST(DedicatedServer, TwoHeadlessClientsJoinLoadTheOfficialMapAndPickATeam) {
+TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamAndDeployWithinTenSeconds) {
   JoinableServer host;
-  ASSERT_TRUE(host.Start());
-  const auto first = host.Join("a"), second = host.Join("b");
+  ASSERT_TRUE(host.Start("wait time = 1\n"));
+  const auto first = host.Join("a", true), second = host.Join("b", true);
   for (ChildProcess* client : {first.get(), second.get()}) {
     EXPECT_TRUE(client->WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s));
     EXPECT_TRUE(client->WaitForLine("switched to", 60s)) << "asked to pick a team, it joined one";
+    EXPECT_TRUE(client->WaitForLine(" deployed at ", 10s)) << "it logs its deploy";
   }
+  EXPECT_EQ(CountLines(*host.server, "Respawning.."), 2) << "the host deployed both";
+  for (const std::string& line : host.server->Lines())
+    EXPECT_FALSE(line.find("Warning:") != std::string::npos && line.find("Player") != std::string::npos) << line;
   host.server->Signal(SIGTERM);
   EXPECT_EQ(host.server->WaitForExit(30s), 0);
   for (ChildProcess* client : {first.get(), second.get()}) {
@@ -110,12 +120,6 @@ TEST(DedicatedServer, MaxPlayersOfOneLetsOneClientInAndTellsTheNextWhoExitsWithA
     process->Signal(SIGTERM);
     EXPECT_EQ(process->WaitForExit(30s), 0);
   }
-}
-
-int CountLines(const ChildProcess& process, const std::string& fragment) {
-  int count = 0;
-  for (const std::string& line : process.Lines()) count += line.find(fragment) != std::string::npos ? 1 : 0;
-  return count;
 }
 
 // Waits until `fragment` has been printed `times` times.
