@@ -141,8 +141,9 @@ TEST(MatchLoopSession, ASoldierOutOfTheAreaIsHitForBoundsAfterTenSecondsAndEvery
   session.StartDressed();
   std::vector<float> hits;
   const uint32_t victim = session.client1.Run(MatchLoopSession::LocalId);
-  // Each hit kills on the host's copy with the death text for "bounds"; the soldier is given
-  // its health back so that the next one can come.
+  // Each hit kills on the host's copy with the death text for "bounds"; each copy that has
+  // begun the death gives the soldier its health back, and the owner's puts it in play again,
+  // so that the next hit can come.
   const auto hitOnHost = [&] {
     const auto [deaths, escapes, now] = session.host.Run([&] {
       int lines = 0;
@@ -154,9 +155,15 @@ TEST(MatchLoopSession, ASoldierOutOfTheAreaIsHitForBoundsAfterTenSecondsAndEvery
     if (deaths > static_cast<int>(hits.size())) {
       EXPECT_GE(escapes, 1);
       hits.push_back(now);
-      for (Peer* peer : {&session.host, &session.client1})
-        peer->Run([&] { PlayersManager::GetPlayerById(victim)->SetHealth(100); });
     }
+    for (Peer* peer : {&session.host, &session.client1})
+      peer->Run([&] {
+        PlayerControl& soldier = *PlayersManager::GetPlayerById(victim);
+        if (!soldier.dead) return;
+        soldier.SetHealth(100);
+        soldier.dead = false;
+        soldier.ready = peer == &session.client1;
+      });
     return hits.size() >= 2;
   };
   session.client1.Run([] {
