@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "match/GameLibrary.h"
+#include "match/CorpseManager.h"
 #include "tests/world/WorldScene.h"
 #include "world/Destructable.h"
 #include "world/TerrainDetailsManager.h"
@@ -91,6 +92,30 @@ TEST(Craters, AGrenadeSinksTheGroundInMetresWhateverTheHeightScaleAndSinksTiltsA
   EXPECT_TRUE(CraterScene::Side(nearWall).damagedObjects[0]->activeSelf());
   EXPECT_EQ(CraterScene::Side(wallOutOfReach).health, 100) << "tested, but its side is 6 m away";
   EXPECT_EQ(CraterScene::Side(farWall).health, 100);
+}
+
+TEST(Craters, ACraterClearsTheCorpsesWithinItAndACorpseMarksTheGroundUnderIt) {
+  CraterScene scene;
+  auto* corpses = Object::Create("CorpseManager")->AddComponent<CorpseManager>();
+  scene.Frames(1);
+  corpses->graphicsAmount = static_cast<int>(GraphicsAmount::medium);
+  const TerrainGrid& grid = scene.terrain->grid;
+  const Color before = grid.colors[scene.centre];
+  corpses->AddCorpse({0, scene.ground, 0}, Quaternion::identity);
+  scene.Frames(5);
+  EXPECT_NE(grid.colors[scene.centre], before) << "the ground under the corpse is marked";
+  corpses->AddCorpse({10, scene.ground, 0}, Quaternion::identity);
+  scene.Grenade({1, scene.ground, 0});
+  ASSERT_EQ(corpses->corpseMatrix.size(), 1u) << "the one beside the blast goes";
+  EXPECT_EQ(corpses->corpseMatrix.front().GetPosition().x, 10.f);
+
+  corpses->graphicsAmount = static_cast<int>(GraphicsAmount::low);
+  const int elsewhere = grid.VertexIndex(15, 15);
+  const Color ground = grid.colors[elsewhere];
+  corpses->AddCorpse(scene.terrain->TerrainTransform().TransformPoint(grid.vertices[elsewhere]), Quaternion::identity);
+  scene.Frames(5);
+  EXPECT_EQ(corpses->corpseMatrix.size(), 1u) << "low keeps none";
+  EXPECT_EQ(grid.colors[elsewhere], ground) << "and marks nothing";
 }
 
 TEST(Craters, HardGroundIsMarkedByTheFirstBlastAndDugByTheNext) {
