@@ -74,7 +74,11 @@ void GameManager::UpdateSpawnMarker(const PlayerControl& local) {
     if (group) group->alpha = 0.f;
     return;
   }
-  if (!marker->gameObject().activeSelf()) marker->gameObject().SetActive(true);
+  if (!marker->gameObject().activeSelf()) {
+    marker->gameObject().SetActive(true);
+    // Over the base and flag buttons that share its layer.
+    marker->transform().SetAsLastSibling();
+  }
   const float realStep = Time::unscaledDeltaTime;
   const MapManager* map = MapManager::Instance;
   if (map) {

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "soldier/PlayerControl.h"
 
@@ -37,6 +38,12 @@ class EyeLevelDirector : public Component {
         const Vector3 eye = EyeOver(view.from);
         camera->transform().SetPosition(eye);
         camera->transform().LookAt(EyeOver(view.toward));
+        // The soldier out of play watches from the scene camera's home pose: this one.
+        if (GameLibrary* library = GameLibrary::Instance) {
+          library->sceneCamPos = eye;
+          library->sceneCamRot = camera->transform().eulerAngles();
+          library->sceneCamFov = camera->fieldOfView;
+        }
       }
     cameraStands = true;
     Object::Destroy(&gameObject());
