@@ -81,6 +81,9 @@ TEST(DeploySession, ASoldierDeploysDiesLeavesOneCorpseOnEveryCopyAndDeploysAgain
            GameManager::Instance->activeCamera.get() == PlayerControl::Local->GetLocalCamera();
   })) << "the soldier's own eyes";
 
+  for (Peer* peer : {&session.host, &session.client1})
+    EXPECT_EQ(peer->Run(DeploySession::Corpses), 0u) << "the lobby's bodies, high above the map, left none";
+
   session.host.Run([&] { session.Soldier().SendRpc(&PlayerControl::RpcKillMe); });
   ASSERT_TRUE(session.Until([&] { return session.ReadyEverywhere(false); }));
   for (Peer* peer : {&session.host, &session.client1})
