@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -23,7 +24,11 @@ void Animator::Build() {
   parameters_.clear();
   layers_.clear();
   initialized_ = controller_ != nullptr;
+  posed_ = false;
   if (!controller_) return;
+  for (const AnimatorControllerLayer& layer : controller_->layers)
+    for (const AnimatorState& state : layer.states)
+      posed_ = posed_ || !state.clip.curves.empty() || !state.motions.empty();
   for (const AnimatorControllerParameter& p : controller_->parameters) {
     float value = p.defaultFloat;
     if (p.type == AnimatorControllerParameterType::Int) value = static_cast<float>(p.defaultInt);
@@ -68,7 +73,10 @@ void Animator::Update(float deltaTime) {
     Layer& layer = layers_[i];
     if (layer.state < 0) continue;
     Advance(i, layer.state, layer.time, seconds);
-    if (layer.next < 0) continue;
+    if (layer.next < 0) {
+      FollowTransitions(i);
+      continue;
+    }
     Advance(i, layer.next, layer.nextTime, seconds);
     layer.transitionElapsed += std::fabs(seconds);
     if (layer.transitionElapsed + kTransitionTolerance >= layer.transitionDuration) {
@@ -78,6 +86,7 @@ void Animator::Update(float deltaTime) {
       layer.transitionDuration = layer.transitionElapsed = 0.f;
     }
   }
+  if (posed_) ApplyPose();
 }
 
 void Animator::Advance(int layer, int state, float& time, float seconds) const {
@@ -86,7 +95,40 @@ void Animator::Advance(int layer, int state, float& time, float seconds) const {
     if (seconds > 0.f) time = std::max(time, 1.f);
     return;
   }
-  time += seconds * s.speed / s.clip.length;
+  time += seconds * SpeedOf(s) / s.clip.length;
+}
+
+void Animator::FollowTransitions(int layer) {
+  const AnimatorControllerLayer& declared = controller_->layers[layer];
+  const Layer& l = layers_[layer];
+  for (const AnimatorTransition& transition : declared.states[l.state].transitions) {
+    if (transition.exitTime >= 0.f && l.time + kTransitionTolerance < transition.exitTime) continue;
+    if (!std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                     [this](const AnimatorCondition& c) { return Holds(c); }))
+      continue;
+    const int destination = declared.FindState(transition.destination);
+    if (destination < 0 || destination == l.state) continue;
+    BeginCrossFade({layer, destination}, transition.duration, 0.f);
+    return;
+  }
+}
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+  const Parameter* p = FindParameter(condition.parameter);
+  const float value = p ? p->value : 0.f;
+  switch (condition.mode) {
+    case AnimatorCondition::Mode::If: return value != 0.f;
+    case AnimatorCondition::Mode::IfNot: return value == 0.f;
+    case AnimatorCondition::Mode::Greater: return value > condition.threshold;
+    case AnimatorCondition::Mode::Less: return value < condition.threshold;
+  }
+  return false;
+}
+
+float Animator::SpeedOf(const AnimatorState& state) const {
+  if (state.speedParameter.empty()) return state.speed;
+  const Parameter* p = FindParameter(state.speedParameter);
+  return state.speed * (p ? p->value : 1.f);
 }
 
 const AnimatorState& Animator::StateOf(int layer, int state) const { return controller_->layers[layer].states[state]; }
@@ -97,7 +139,10 @@ float Animator::StateDuration(int layer, int state) const {
 }
 
 void Animator::SetBoneTransform(HumanBodyBones bone, Transform* transform) {
-  if (bone < HumanBodyBones::LastBone) bones_[static_cast<size_t>(bone)].Reset(transform);
+  if (bone >= HumanBodyBones::LastBone) return;
+  const size_t i = static_cast<size_t>(bone);
+  bones_[i].Reset(transform);
+  if (transform) rest_[i] = {transform->localPosition(), transform->localRotation()};
 }
 
 Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {

@@ -9,7 +9,9 @@
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 
 class Transform;
 
@@ -24,8 +26,12 @@ struct AnimatorTransitionInfo {
 };
 
 // A logical state machine: parameters, layers with weights, and per layer a current state
-// and at most one cross-fade to a next state, timed by clip lengths. It decides nothing by
-// itself beyond what Play and CrossFade ask; a drawing backend poses the model from it.
+// and at most one cross-fade to a next state, timed by clip lengths. Beyond what Play and
+// CrossFade ask it only follows the states' own transitions. After each advance it poses the humanoid bones
+// it was given from their rest poses by the clips' bone curves: each layer in order
+// overrides the bones its states move by its weight, and a cross-fade blends its two
+// states by its progress. So the model's parts, and the colliders on them, follow the pose
+// on every peer, drawn or not.
 class Animator : public Component {
  public:
   // Builds the state machine when the animator is enabled; parameters start at their
@@ -84,7 +90,8 @@ class Animator : public Component {
   // Advances every layer by deltaTime x speed seconds.
   void Update(float deltaTime);
 
-  // Humanoid bones, given by the model that carries the animator.
+  // Humanoid bones, given by the model that carries the animator; a bone's pose at this
+  // call is its rest pose.
   void SetBoneTransform(HumanBodyBones bone, Transform* transform);
   Transform* GetBoneTransform(HumanBodyBones bone) const;
   bool isHuman() const;
@@ -115,6 +122,17 @@ class Animator : public Component {
     int layer = -1;
     int state = -1;
   };
+  struct BonePose {
+    Quaternion rotation = Quaternion::identity;
+    Vector3 offset;
+    // Moved by what was sampled; an unmoved bone stays at its rest pose.
+    bool moved = false;
+  };
+  using Pose = std::array<BonePose, static_cast<size_t>(HumanBodyBones::LastBone)>;
+  struct Rest {
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity;
+  };
 
   void Build();
   Target Resolve(std::string_view stateName, int layer, std::string_view operation) const;
@@ -126,6 +144,14 @@ class Animator : public Component {
   float StateDuration(int layer, int state) const;
   AnimatorStateInfo InfoOf(int layer, int state, float time) const;
   void Advance(int layer, int state, float& time, float seconds) const;
+  float SpeedOf(const AnimatorState& state) const;
+  // The first transition out of the layer's state that may start, started.
+  void FollowTransitions(int layer);
+  bool Holds(const AnimatorCondition& condition) const;
+  // Writes the layers' pose into the bones.
+  void ApplyPose();
+  Pose StatePose(int layer, int state, float normalizedTime) const;
+  Pose LayerPose(int layer) const;
   Parameter* FindParameter(std::string_view name);
   const Parameter* FindParameter(std::string_view name) const;
   void Set(std::string_view name, AnimatorControllerParameterType type, float value);
@@ -136,4 +162,7 @@ class Animator : public Component {
   std::vector<Parameter> parameters_;
   std::vector<Layer> layers_;
   std::array<Ref<Transform>, static_cast<size_t>(HumanBodyBones::LastBone)> bones_{};
+  std::array<Rest, static_cast<size_t>(HumanBodyBones::LastBone)> rest_{};
+  // The controller moves bones at all.
+  bool posed_ = false;
 };

@@ -14,6 +14,42 @@ int AnimatorControllerLayer::defaultStateIndex() const {
   return found >= 0 ? found : 0;
 }
 
+std::vector<float> BlendWeights(const std::vector<Vector2>& points, Vector2 input, bool plane) {
+  std::vector<float> weights(points.size(), 0.f);
+  if (points.empty()) return weights;
+  if (!plane) {
+    // The nearest point at or below the input and the nearest above it share by distance.
+    int below = -1, above = -1;
+    for (size_t i = 0; i < points.size(); ++i) {
+      const float x = points[i].x;
+      if (x <= input.x && (below < 0 || x > points[below].x)) below = static_cast<int>(i);
+      if (x > input.x && (above < 0 || x < points[above].x)) above = static_cast<int>(i);
+    }
+    if (below < 0 || above < 0) {
+      weights[below < 0 ? above : below] = 1.f;
+      return weights;
+    }
+    const float t = (input.x - points[below].x) / (points[above].x - points[below].x);
+    weights[below] = 1.f - t;
+    weights[above] = t;
+    return weights;
+  }
+  constexpr float kOnPoint = 1e-8f;
+  float total = 0.f;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const float d = (points[i] - input).sqrMagnitude();
+    if (d < kOnPoint) {
+      std::fill(weights.begin(), weights.end(), 0.f);
+      weights[i] = 1.f;
+      return weights;
+    }
+    weights[i] = 1.f / d;
+    total += weights[i];
+  }
+  for (float& w : weights) w /= total;
+  return weights;
+}
+
 std::vector<AnimationClip> AnimatorController::animationClips() const {
   std::vector<AnimationClip> clips;
   for (const AnimatorControllerLayer& layer : layers)
@@ -39,9 +75,53 @@ AnimatorControllerBuilder& AnimatorControllerBuilder::Layer(std::string name, fl
 AnimatorControllerBuilder& AnimatorControllerBuilder::State(std::string name, float clipLength, bool loop,
                                                             float speed) {
   if (controller_.layers.empty()) Layer("Base Layer", 1.f);
-  AnimationClip clip{name, clipLength, loop};
-  controller_.layers.back().states.push_back({std::move(name), std::move(clip), speed});
+  AnimatorState state;
+  state.clip.name = name;
+  state.clip.length = clipLength;
+  state.clip.loop = loop;
+  state.name = std::move(name);
+  state.speed = speed;
+  controller_.layers.back().states.push_back(std::move(state));
   return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::Curves(std::vector<BoneCurve> curves) {
+  if (AnimatorState* state = LastState()) state->clip.curves = std::move(curves);
+  return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::Blend(std::string blendX, std::string blendY,
+                                                            std::vector<BlendMotion> motions) {
+  if (AnimatorState* state = LastState()) {
+    state->blendX = std::move(blendX);
+    state->blendY = std::move(blendY);
+    state->motions = std::move(motions);
+  }
+  return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::SpeedParameter(std::string parameter) {
+  if (AnimatorState* state = LastState()) state->speedParameter = std::move(parameter);
+  return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::ExitTo(std::string destination, float duration) {
+  if (AnimatorState* state = LastState()) state->transitions.push_back({std::move(destination), {}, 1.f, duration});
+  return *this;
+}
+
+AnimatorControllerBuilder& AnimatorControllerBuilder::When(std::string parameter, bool value, std::string destination,
+                                                           float duration) {
+  using Mode = AnimatorCondition::Mode;
+  if (AnimatorState* state = LastState())
+    state->transitions.push_back(
+        {std::move(destination), {{value ? Mode::If : Mode::IfNot, std::move(parameter), 0.f}}, -1.f, duration});
+  return *this;
+}
+
+AnimatorState* AnimatorControllerBuilder::LastState() {
+  if (controller_.layers.empty() || controller_.layers.back().states.empty()) return nullptr;
+  return &controller_.layers.back().states.back();
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Float(std::string name, float defaultValue) {

@@ -4,19 +4,78 @@
 #include <string_view>
 #include <vector>
 
-// A clip as the state machine knows it: its name and length. The poses themselves are
-// the drawing backend's business.
+#include "engine/anim/HumanBodyBones.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+// One key of a bone over a clip: at `time` (0 the clip's start, 1 its end) the bone is
+// turned by `euler` (degrees) and moved by `offset` from its rest pose in its parent.
+struct BoneKey {
+  float time = 0.f;
+  Vector3 euler;
+  Vector3 offset;
+};
+
+// A bone's keys in time order, eased between them the short way round.
+struct BoneCurve {
+  HumanBodyBones bone = HumanBodyBones::Hips;
+  std::vector<BoneKey> keys;
+};
+
+// A clip as the state machine knows it: its name, its length and the bones it moves. A
+// bone it has no curve for is left to the layers below.
 struct AnimationClip {
   std::string name;
   float length = 1.f;
   bool loop = false;
+  std::vector<BoneCurve> curves;
+};
+
+// One pose of a blended state, placed at a point of its parameters' space.
+struct BlendMotion {
+  Vector2 position;
+  std::vector<BoneCurve> curves;
+};
+
+// What lets a transition start: a parameter that is set (If) or not (IfNot), or above
+// (Greater) or below (Less) a threshold.
+struct AnimatorCondition {
+  enum class Mode { If, IfNot, Greater, Less };
+  Mode mode = Mode::If;
+  std::string parameter;
+  float threshold = 0.f;
+};
+
+// A way out of a state that the animator takes by itself, to a state of the same layer:
+// once every condition holds and, with an exit time, once the state has played that far
+// (normalised); it cross-fades for `duration` seconds. The first that may start does.
+struct AnimatorTransition {
+  std::string destination;
+  std::vector<AnimatorCondition> conditions;
+  // Negative: no exit time.
+  float exitTime = -1.f;
+  float duration = 0.1f;
 };
 
 struct AnimatorState {
   std::string name;
+  // Its length and, unless the state blends motions, its pose.
   AnimationClip clip;
   float speed = 1.f;
+  // A float parameter that multiplies the speed; empty for none.
+  std::string speedParameter;
+  // With motions, the pose blends them by the float parameter blendX (a line) or by
+  // blendX and blendY (a plane), all played at the state's time.
+  std::string blendX;
+  std::string blendY;
+  std::vector<BlendMotion> motions;
+  std::vector<AnimatorTransition> transitions;
 };
+
+// The share of each point in a blend at `input`: along x only between the neighbours on
+// the line (without a y parameter), else by inverse squared distance over the plane. A
+// point that `input` lies on takes it all. The shares add up to 1.
+std::vector<float> BlendWeights(const std::vector<Vector2>& points, Vector2 input, bool plane);
 
 enum class AnimatorControllerParameterType { Float, Int, Bool, Trigger };
 
@@ -59,6 +118,14 @@ class AnimatorControllerBuilder {
   explicit AnimatorControllerBuilder(std::string name);
   AnimatorControllerBuilder& Layer(std::string name, float defaultWeight = 0.f);
   AnimatorControllerBuilder& State(std::string name, float clipLength, bool loop = false, float speed = 1.f);
+  // The last state's pose, its blended motions and the parameter that scales its speed.
+  AnimatorControllerBuilder& Curves(std::vector<BoneCurve> curves);
+  AnimatorControllerBuilder& Blend(std::string blendX, std::string blendY, std::vector<BlendMotion> motions);
+  AnimatorControllerBuilder& SpeedParameter(std::string parameter);
+  // A transition of the last state: to `destination` once it has played through, or while
+  // the bool parameter has the value.
+  AnimatorControllerBuilder& ExitTo(std::string destination, float duration = 0.1f);
+  AnimatorControllerBuilder& When(std::string parameter, bool value, std::string destination, float duration = 0.1f);
   AnimatorControllerBuilder& Float(std::string name, float defaultValue = 0.f);
   AnimatorControllerBuilder& Int(std::string name, int defaultValue = 0);
   AnimatorControllerBuilder& Bool(std::string name, bool defaultValue = false);
@@ -66,5 +133,6 @@ class AnimatorControllerBuilder {
   std::shared_ptr<const AnimatorController> Build() const;
 
  private:
+  AnimatorState* LastState();
   AnimatorController controller_;
 };

@@ -18,7 +18,7 @@ struct CameraView {
   Matrix4x4 projectionMatrix;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  // Enabled renderers with a mesh and a material.
+  // Enabled renderers with a mesh and a material that show more than their shadow.
   std::vector<Renderer*> renderers;
   std::vector<const InstancedDraw*> instancedDraws;
   // Enabled effects on the camera's object, in component order.

@@ -39,6 +39,8 @@ CameraView RenderSystem::BuildView(Camera& camera) const {
   const LayerMask mask(camera.cullingMask);
   for (Renderer* renderer : renderers_) {
     if (!mask.Contains(renderer->gameObject().layer)) continue;
+    // Shadows come from the bake, so a renderer that would only cast one draws nothing.
+    if (renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
     const std::shared_ptr<Mesh> mesh = renderer->renderedMesh();
     if (!mesh || mesh->vertexCount() == 0 || !renderer->sharedMaterial()) continue;
     if (HiddenByLOD(*renderer, camera)) continue;

@@ -144,3 +144,34 @@ TEST_F(AnimatorTest, AManualAnimatorMovesOnlyWhenUpdated) {
   EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(1).normalizedTime, 0.25f);
 }
 }  // namespace
+
+TEST(AnimatorTransitions, AStateLeavesByItselfAtItsEndOrWhileItsConditionHolds) {
+  Engine engine;
+  auto* holder = Object::Create("Holder")->AddComponent<Animator>();
+  holder->SetController(AnimatorControllerBuilder("Holder")
+                            .Layer("Base Layer", 1.f)
+                            .State("WeaponIdle", 1.f, true)
+                            .When("Running", true, "WeaponRun", 0.2f)
+                            .State("WeaponRun", 0.5f, true)
+                            .When("Running", false, "WeaponIdle", 0.2f)
+                            .State("WeaponPullout", 0.4f)
+                            .ExitTo("WeaponIdle")
+                            .Bool("Running")
+                            .Build());
+  holder->Play("WeaponPullout");
+  engine.Advance(0.3f, 0.1f);
+  EXPECT_TRUE(holder->GetCurrentAnimatorStateInfo(0).IsName("WeaponPullout"));
+  EXPECT_FALSE(holder->IsInTransition(0));
+  engine.Frame(0.1f);
+  EXPECT_TRUE(holder->GetNextAnimatorStateInfo(0).IsName("WeaponIdle")) << "played through, it goes back";
+
+  holder->SetBool("Running", true);
+  engine.Advance(0.3f, 0.1f);
+  EXPECT_TRUE(holder->GetNextAnimatorStateInfo(0).IsName("WeaponRun"));
+  engine.Advance(0.3f, 0.1f);
+  EXPECT_TRUE(holder->GetCurrentAnimatorStateInfo(0).IsName("WeaponRun"));
+  EXPECT_FALSE(holder->IsInTransition(0)) << "no transition into the state it is in";
+  holder->SetBool("Running", false);
+  engine.Frame(0.1f);
+  EXPECT_TRUE(holder->GetNextAnimatorStateInfo(0).IsName("WeaponIdle"));
+}

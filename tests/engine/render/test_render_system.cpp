@@ -62,11 +62,13 @@ TEST_F(RenderSystemTest, TheNullBackendCountsRenderersAndInstancedDrawsOfEachFra
   EXPECT_EQ(backend().instancedDrawsLastFrame, 1);
   EXPECT_EQ(backend().instancesLastFrame, 3);
 
-  // Instanced draws last one frame; a disabled renderer and one on a culled layer vanish.
+  // Instanced draws last one frame; a disabled renderer, one on a culled layer and one that
+  // casts only its shadow vanish.
   b->SetEnabled(false);
   MeshRenderer* c = Prop("C", {0, 1, 0});
   c->gameObject().layer = 4;
   camera->cullingMask &= ~(1u << 4);
+  Prop("OwnBody", {0, -1, 0})->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
   engine.Frame(1.f / 60.f);
   EXPECT_EQ(backend().drawCallsLastFrame, 1);
   EXPECT_EQ(backend().instancedDrawsLastFrame, 0);
