@@ -11,6 +11,7 @@
 namespace {
 constexpr float IDLE_LENGTH = 1.f;
 constexpr float EMPTY_LENGTH = 0.2f;
+constexpr float PULLOUT_LENGTH = 0.4f;
 
 // A shot's kick plays out within one shot interval, however fast the weapon fires.
 float ShootLength(int fireRate) { return std::min(0.3f, 1.f / static_cast<float>(std::max(1, fireRate))); }
@@ -49,49 +50,50 @@ std::shared_ptr<const AnimatorController> BuildGadget(const std::string& name) {
   return builder.Bool("Running").Bool("Aiming").Build();
 }
 
+// The rig moves its camera as a head: a slow sway at rest, a bob while running, a jitter
+// on the shake layer.
+BoneCurve RigMotion(Vector3 turn, Vector3 shift) {
+  return {HumanBodyBones::Head,
+          {{0.f, {}, {}}, {0.25f, turn, shift}, {0.5f, {}, {}}, {0.75f, turn * -1.f, shift}, {1.f, {}, {}}}};
+}
+
 std::shared_ptr<const AnimatorController> BuildCameraRig(const std::string& name) {
   AnimatorControllerBuilder builder(name);
-  builder.Layer("Base Layer", 1.f).State("Idle", IDLE_LENGTH, true);
+  builder.Layer("Base Layer", 1.f)
+      .State("Idle", IDLE_LENGTH * 3.f, true)
+      .Curves({RigMotion({0.3f, 0.4f, 0.f}, {0.f, 0.004f, 0.f})})
+      .SpeedParameter("IdleSpeed")
+      .When("Running", true, "Run")
+      .State("Run", 0.5f, true)
+      .Curves({RigMotion({0.5f, 0.f, 1.2f}, {0.f, -0.03f, 0.f})})
+      .When("Running", false, "Idle");
   for (const WeaponKind& weapon : WeaponTable::All()) {
-    builder.State("Cam_" + EnumName(weapon.model) + "_Reload", weapon.reloadTime);
-    if (weapon.boltAction) builder.State("Cam_" + EnumName(weapon.model) + "_Bolt_Action", weapon.boltTime);
+    builder.State("Cam_" + EnumName(weapon.model) + "_Reload", weapon.reloadTime).ExitTo("Idle");
+    if (weapon.boltAction)
+      builder.State("Cam_" + EnumName(weapon.model) + "_Bolt_Action", weapon.boltTime).ExitTo("Idle");
   }
   for (const GadgetKind& gadget : GadgetTable::All())
-    builder.State("Cam_" + EnumName(gadget.model) + "_Reload", gadget.reloadTime);
-  builder.Layer("Shake", 0.f).State("Shake", 0.3f, true);
+    builder.State("Cam_" + EnumName(gadget.model) + "_Reload", gadget.reloadTime).ExitTo("Idle");
+  builder.Layer("Shake", 0.f).State("Shake", 0.3f, true).Curves({RigMotion({1.5f, -1.f, 2.f}, {0.01f, 0.f, 0.f})});
   return builder.Float("IdleSpeed", 1.f).Bool("Running").Build();
 }
 
-std::shared_ptr<const AnimatorController> BuildSoldier(const std::string& name) {
+std::shared_ptr<const AnimatorController> BuildWeaponHolder(const std::string& name) {
   return AnimatorControllerBuilder(name)
-      .Layer("Body", 1.f)
-      .State("Movement_Diagonal", 0.8f, true)
-      .State("Crouch", 0.9f, true)
-      .State("Prone", 1.2f, true)
-      .State("Sprint", 0.6f, true)
-      .State("Sprint_Pistol", 0.6f, true)
-      .State("Sprint_Rifle", 0.6f, true)
-      .State("Falling", 0.5f, true)
-      .State("Death_Back", 2.f)
-      .Layer("UpperBody_Rifle", 1.f)
-      .State("Rifle_Idle", 1.f, true)
-      .State("Reloading_Rifle", 2.5f)
-      .State("Reloading_Pistol", 1.7f)
-      .State("Reloading_Prone", 3.f)
-      .Layer("UpperBody_Pistol", 0.f)
-      .State("Pistol_Idle", 1.f, true)
-      .Layer("Throw", 0.f)
-      .State("Throw_Idle", 1.f, true)
-      .State("Throw_Grenade", 0.8f)
-      .Layer("Hit", 0.f)
-      .State("Hit_Idle", 1.f, true)
-      .State("Reaction", 0.4f)
-      .State("Rifle_Kick", 0.25f)
-      .State("Pistol_Kick", 0.2f)
-      .Float("InputX")
-      .Float("InputY")
-      .Float("Speed", 0.5f)
-      .Float("AimUp")
+      .Layer("Base Layer", 1.f)
+      .State("WeaponIdle", IDLE_LENGTH, true)
+      .When("Running", true, "WeaponRun")
+      .State("WeaponRun", IDLE_LENGTH, true)
+      .When("Running", false, "WeaponIdle")
+      .State("WeaponPullout", PULLOUT_LENGTH)
+      .ExitTo("WeaponIdle")
+      .State("WeaponPulloutSlow", PULLOUT_LENGTH * 2.f)
+      .ExitTo("WeaponIdle")
+      .State("WeaponPulloutShoulder", PULLOUT_LENGTH * 1.5f)
+      .ExitTo("WeaponIdle")
+      .Bool("Running")
+      .Float("RunReload")
+      .Float("Speed")
       .Build();
 }
 }  // namespace
@@ -106,4 +108,6 @@ std::shared_ptr<const AnimatorController> ArmsAnimations::Gadget(GadgetModel mod
 
 std::shared_ptr<const AnimatorController> ArmsAnimations::CameraRig() { return Cached("CameraRig", BuildCameraRig); }
 
-std::shared_ptr<const AnimatorController> ArmsAnimations::Soldier() { return Cached("Soldier", BuildSoldier); }
+std::shared_ptr<const AnimatorController> ArmsAnimations::WeaponHolder() {
+  return Cached("WeaponHolder", BuildWeaponHolder);
+}

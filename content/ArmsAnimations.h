@@ -18,8 +18,8 @@ struct ArmsAnimations {
   // weapon and gadget and "Cam_" + model + "_Bolt_Action" for bolt-action weapons, each as long
   // as the weapon's own clip; "IdleSpeed" and "Running".
   static std::shared_ptr<const AnimatorController> CameraRig();
-  // The soldier model: layer 0 the body (locomotion, stances, falling, "Death_Back"), 1 the
-  // rifle pose and reloads, 2 the pistol and shoulder-launcher pose, 3 the grenade throw, 4 the
-  // hits ("Reaction", "Rifle_Kick", "Pistol_Kick"); "InputX", "InputY", "Speed", "AimUp".
-  static std::shared_ptr<const AnimatorController> Soldier();
+  // The owner's first-person weapon holder: "WeaponIdle", the pull-outs "WeaponPullout",
+  // "WeaponPulloutSlow" and "WeaponPulloutShoulder" (back to idle when done) and "WeaponRun"
+  // while "Running"; "RunReload" and "Speed".
+  static std::shared_ptr<const AnimatorController> WeaponHolder();
 };

@@ -162,6 +162,9 @@ TerrainManager* MakeTerrain() {
 }
 
 void BuildMatch(Scene&) {
+  // The soldiers' hit boxes are there to be hit: they push neither bodies nor the ground.
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != Physics::BulletLayer) Physics::IgnoreLayerCollision(Physics::BodyLayer, layer);
   Camera* sceneCamera = MakeCamera("Scene Camera");
   // The overview over the valley from the south, until the map places the camera over the
   // play area.

@@ -16,6 +16,8 @@ struct NationKind {
   Color helmet;
   Color gear;  // belts, boots, pouches
   Color skin;
+  // A wide flat brim rather than a deep flared skirt.
+  bool brimmedHelmet;
   Color flagField;
   Color flagCross;
   Color flagBorder;

@@ -2,20 +2,47 @@
 
 #include <mutex>
 
+#include "content/ArmsAnimations.h"
+#include "content/ArmsAssets.h"
+#include "content/ArmsParts.h"
+#include "content/SoldierModels.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "soldier/CharacterGraphics.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
 
 namespace {
-constexpr float EYE_HEIGHT = 1.6f;
+// Where the eyes are while standing; the animation lowers them by stance.
+constexpr float EYE_HEIGHT = 1.8f;
+
+Object* Child(Object& parent, const char* name, Vector3 position = Vector3::zero) {
+  Object* child = Object::Create(name);
+  child->transform().SetParent(&parent.transform(), false);
+  child->transform().SetLocalPosition(position);
+  return child;
+}
+
+// A unit box on the "Body" layer that the detail levels scale and place by stance.
+Object* DetailBox(Object& parent, const char* name) {
+  Object* box = Child(parent, name, {0.f, 1.f, 0.f});
+  box->layer = Physics::BodyLayer;
+  box->transform().SetLocalScale({0.5f, 2.f, 0.5f});
+  ArmsParts::AddModel(*box, SoldierCube(), ArmsAssets::SoldierMaterials(NationID::UK).front());
+  box->AddComponent<BoxCollider>();
+  return box;
+}
 
 Object* MakePlayer() {
   Object* player = Object::Create("Player");
@@ -27,23 +54,41 @@ Object* MakePlayer() {
   setup->player = hub;
   player->AddComponent<PlayerServerUtility>()->playerControl = hub;
   player->AddComponent<PlayerHUD>()->playerControl = hub;
+  player->AddComponent<PlayerCombat>()->playerControl = hub;
+  auto* model = player->AddComponent<CharacterGraphics>();
+  model->playerControl = hub;
 
   auto* body = player->AddComponent<CapsuleCollider>();
   body->SetCenter(Vector3(0, 0.9f, 0));
   body->SetRadius(0.35f);
   body->SetHeight(1.8f);
 
-  // Child 0: the pivot that carries the pitch, with the owner's first-person camera under it.
-  Object* pivot = Object::Create("CameraPivot");
-  pivot->transform().SetParent(&player->transform(), false);
-  pivot->transform().SetLocalPosition(Vector3(0, EYE_HEIGHT, 0));
-  Object* rig = Object::Create("FirstPersonCamera");
-  rig->transform().SetParent(&pivot->transform(), false);
+  // Child 0: the pivot that carries the pitch, with the owner's first-person camera rig
+  // under it; the rig moves its camera as its head.
+  Object* pivot = Child(*player, "CameraPivot", {0.f, EYE_HEIGHT, 0.f});
+  Object* rig = Child(*pivot, "FirstPersonCamera");
   auto* view = rig->AddComponent<Camera>();
   view->fieldOfView = hub->camFov;
   // Off in the lobby, where the scene camera shows the map; the deploy switches it on.
   rig->SetActive(false);
+  auto* rigMotion = rig->AddComponent<Animator>();
+  rigMotion->SetController(ArmsAnimations::CameraRig());
+  rigMotion->SetBoneTransform(HumanBodyBones::Head, &rig->transform());
+  hub->_camAnim = rigMotion;
   setup->gameObjectsToDisable.emplace_back(rig);
+
+  // Child 1: the weapon camera's pivot, the first-person weapon's root under it and the
+  // weapon holder that first-person items hang from.
+  Object* weaponCam = Child(*player, "WeaponCamera", {0.f, EYE_HEIGHT, 0.f});
+  Object* weaponRoot = Child(*weaponCam, "WeaponTransform");
+  Child(*weaponRoot, "WeaponHolder")->AddComponent<Animator>()->SetController(ArmsAnimations::WeaponHolder());
+  setup->gameObjectsToDisable.emplace_back(weaponCam);
+
+  // Child 2: the soldier model's parent with the two boxes of its lower detail levels.
+  Object* graphics = Child(*player, "Graphics");
+  model->graphicsParent = graphics;
+  model->LOD1 = DetailBox(*graphics, "LOD1");
+  model->LOD2 = DetailBox(*graphics, "LOD2");
   return player;
 }
 }  // namespace

@@ -59,4 +59,7 @@ class Gadget : public Component {
   // A prop's hand pose and its pose while sprinting, local to the hand.
   Vector3 myPropPos, myPropRot;
   Vector3 myRunPos, myRunRot;
+
+  // Puts a prop in its hand pose.
+  void FixGadgetPosition();
 };

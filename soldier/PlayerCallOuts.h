@@ -10,54 +10,44 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
-#include "soldier/DeathRules.h"
 
-class Collider;
 class Object;
 class Texture2D;
 struct TeamHeadcount;
 
-// What the player object's spine calls in the soldier's other components: the model, the
-// HUD, combat, the vehicle seat, movement, animation, the death sequence and the transform
-// copy. Each component sets its entries when it wakes on the same object; an empty entry is
-// skipped, as a missing component would be.
-struct PlayerCallOuts {
-  // Set-up.
-  std::function<void()> setupCombat;
+// A seat's view: the orbiting camera outside, first person inside, or the gun sight.
+enum class VehicleView { far = 0, interior = 1, scope = 2 };
 
+// What the player object's spine calls in the soldier's other components: the HUD, combat,
+// the vehicle seat, movement and the transform copy. Each component sets its entries when it
+// wakes on the same object; an empty entry is skipped, as a missing component would be.
+struct PlayerCallOuts {
   // The owner's frame, in this order around the hub's own steps.
   // The owner's input moves and turns the soldier while it is in play.
   std::function<void()> controlPlayer;
   std::function<void()> interactionControl;
-  std::function<void()> updateGraphics;
-  std::function<void()> updateCombat;
   std::function<void()> updateVehicle;
-  std::function<void()> animate;
   std::function<void()> footStep;
   std::function<void()> updateHud;
 
   // The slow tick.
-  std::function<void()> checkLOD;
   std::function<void()> vehicleSlowUpdate;
   std::function<void()> exposePlayers;
   std::function<void()> hudSlowUpdate;
   std::function<bool()> isGrounded;
-  // The soldier model's head height, when it has a head bone.
-  std::function<std::optional<float>()> headHeight;
 
   std::function<bool()> isInVehicle;
-  // Seated with the vehicle's far view, which the scene camera shows.
-  std::function<bool()> isFarVehicleView;
+  std::function<VehicleView()> vehicleView;
+  // The seat hides its occupant's body.
+  std::function<bool()> shouldHidePlayer;
   // Seated where the view is the vehicle's interior or its scope, which muffles the outside.
   std::function<bool()> isInMufflingView;
-  // Aiming down the sights.
+  // For the match's view effects, which sit below the soldier: aiming down the sights and
+  // the pitch of the recoil spring in degrees (the combat controller sets both), and the
+  // HUD's suppression level.
   std::function<bool()> isAiming;
-  // The pitch component of the weapon's recoil spring, in degrees.
   std::function<float()> recoilPitch;
-  // The HUD's suppression level.
   std::function<float()> hudSuppression;
-  // The full soldier model's hit colliders; empty without a full model.
-  std::function<std::vector<Collider*>()> modelColliders;
   // The vehicle and seat this soldier occupies (0, 0 when none).
   std::function<std::pair<uint32_t, int>()> vehicleSeat;
   std::function<void(uint32_t vehicleId, int seat)> setVehicleSeat;
@@ -78,14 +68,13 @@ struct PlayerCallOuts {
   // The owner's deploy: a fresh inventory, the first slot held, the grenade button usable.
   std::function<void()> initializeInventory;
   std::function<void()> hideNameLabel;
-  // The soldier model plays its fall (the full model, the helmet, the animation).
-  std::function<void(const DeathRules::Animation&)> playDeath;
-  // The model's body is in its falling state.
-  std::function<bool()> isFalling;
 
   // Answers to the player's messages.
-  std::function<void(const std::string& stateName)> crossFade;
   std::function<void()> flashHealth;
+  // The HUD's hit indicator (this player was hit by someone) and hit crosshair (this
+  // player's shot hit), each turned opaque red for the HUD to fade.
+  std::function<void()> showHitIndicator;
+  std::function<void()> showHitCrosshair;
   std::function<void(const Color& teamColor)> setLabelColor;
   std::function<void(std::shared_ptr<Texture2D> classPicture)> setClassLabel;
 };

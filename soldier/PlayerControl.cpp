@@ -16,6 +16,8 @@
 #include "match/GameManager.h"
 #include "match/LoadingUI.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/CharacterGraphics.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerServerUtility.h"
 
 void PlayerControl::Start() {
@@ -37,8 +39,16 @@ void PlayerControl::SetupPlayer() {
     hud->playerControl = this;
     playerHUD = hud;
   }
-  controllerColliders.clear();
-  if (auto* capsule = GetComponent<CapsuleCollider>()) controllerColliders.emplace_back(capsule);
+  if (auto* model = GetComponent<CharacterGraphics>()) {
+    model->playerControl = this;
+    characterGraphics = model;
+    model->controllerColliders.clear();
+    if (auto* capsule = GetComponent<CapsuleCollider>()) model->controllerColliders.emplace_back(capsule);
+  }
+  if (auto* combat = GetComponent<PlayerCombat>()) {
+    combat->playerControl = this;
+    playerCombat = combat;
+  }
   defaultLodBias = QualitySettings::lodBias;
   groundRaycastCooldown = static_cast<float>(Random::RangeInclusive(5, 14));
   raycastMask = ~LayerMask::GetMask({"Player", "RemotePlayer", "Body"});
@@ -47,7 +57,7 @@ void PlayerControl::SetupPlayer() {
     camParent = &transform().GetChild(0)->gameObject();
     localCamera = camParent->GetComponentInChildren<Camera>(true);
   }
-  if (callOuts.setupCombat) callOuts.setupCombat();
+  if (playerCombat) playerCombat->Setup();
 
   if (isOwned()) {
     auto* capsule = gameObject().AddComponent<CapsuleCollider>();
@@ -55,7 +65,7 @@ void PlayerControl::SetupPlayer() {
     capsule->SetRadius(0.5f);
     capsule->SetHeight(1.7f);
     capsule->material = noFricMat;
-    controllerColliders.emplace_back(capsule);
+    if (characterGraphics) characterGraphics->controllerColliders.emplace_back(capsule);
     if (GameSettings::Username.Stored()) _playerID = StringUtil::Utf8Truncate(GameSettings::Username.Read(), 12);
     if (playerHUD) playerHUD->Setup();
   }
@@ -98,16 +108,20 @@ void PlayerControl::MakeRigidbody(bool create) {
 }
 
 void PlayerControl::SetPlayerColliders(bool enabled) {
-  for (const auto& capsule : controllerColliders)
+  CharacterGraphics* model = characterGraphics.get();
+  if (!model) return;
+  for (const auto& capsule : model->controllerColliders)
     if (capsule) capsule->SetEnabled(enabled);
-  if (callOuts.modelColliders)
-    for (Collider* collider : callOuts.modelColliders()) collider->SetEnabled(enabled);
+  if (model->GetCharacterObject())
+    for (const auto& collider : model->GetColliders())
+      if (collider) collider->SetEnabled(enabled);
 }
 
 bool PlayerControl::HasPlayerEnabledCollider() const {
-  if (!callOuts.modelColliders) return true;
-  const std::vector<Collider*> colliders = callOuts.modelColliders();
-  return colliders.empty() || colliders.front()->enabled();
+  const CharacterGraphics* model = characterGraphics.get();
+  if (!model || !model->GetCharacterObject() || model->GetColliders().empty()) return true;
+  const Collider* first = model->GetColliders().front().get();
+  return !first || first->enabled();
 }
 
 Camera* PlayerControl::GetLocalCamera() {

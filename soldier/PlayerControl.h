@@ -17,15 +17,18 @@
 #include "match/SharedTypes.h"
 #include "soldier/PlayerCallOuts.h"
 
+class Animator;
 class AudioSource;
 class Camera;
-class CapsuleCollider;
+class CharacterGraphics;
 class Object;
+class PlayerCombat;
 class PlayerHUD;
 class PlayerServerUtility;
 class Rigidbody;
 struct SpawnData;
 class Texture2D;
+struct Collision;
 
 // The hub of a player object: the state that the soldier's components and most of the
 // match read or write, its frame loop, its messages and, on the host, the supervision of
@@ -68,7 +71,9 @@ class PlayerControl : public NetworkBehaviour {
   float healthRegenCooldown = 0.f;
   bool dead = false;
 
-  // Movement state the spine sets or reads.
+  // Movement and look: what the owner's input sets and every copy animates from.
+  // Walking speed in m/s.
+  float playerSpeed = 5.f;
   bool running = false;
   bool grounded = true;
   float groundRaycastCooldown = 0.f;
@@ -78,15 +83,25 @@ class PlayerControl : public NetworkBehaviour {
   int crouch = 0;
   bool isUnderWater = false;
   float obstacleTimer = 0.f;
-  // Look angles in degrees: x the pitch (positive downward), y the yaw.
+  // The view in degrees: x the pitch (negative looks up), y the yaw in 0..360.
   Vector2 _lookDir;
-  // This frame's smoothed look step (yaw, pitch), within -3..3.
+  // This frame's smoothed look step (yaw, pitch), within -3..3, and the stick's axes.
   float mouseX = 0.f;
   float mouseY = 0.f;
+  float inputX = 0.f;
+  float inputY = 0.f;
+  // The wanted velocity of the body in m/s.
+  Vector3 _moveDir;
   Ref<Rigidbody> myRigid;
+  // This copy's velocity as of the last physics step.
   Vector3 myRigidVel;
   PhysicMaterial noFricMat = PhysicMaterial::Frictionless();
   float exposeTimer = 0.f;
+  // The held item's shots leave the shooter unexposed.
+  bool dontExpose = false;
+  bool headBob = true;
+  float camSensitivity = 0.5f;
+  float adsSensitivity = 0.25f;
   // The voice for screams (template).
   Ref<AudioSource> vocal;
 
@@ -94,9 +109,10 @@ class PlayerControl : public NetworkBehaviour {
   Ref<Object> camParent;
   float localCamDist = 0.f;
   float camFov = 50.f;
-  // Camera shake strength, 0..1.
-  float camShake = 0.f;
   float defaultLodBias = 1.f;
+  // The first-person camera rig (template) and its shake, 0..1.
+  Ref<Animator> _camAnim;
+  float camShake = 0.f;
 
   // Host supervision.
   int pingWarn = 0;
@@ -117,10 +133,6 @@ class PlayerControl : public NetworkBehaviour {
   int heartBeatRate = 0;
   int chatRate = 0;
   int syncTrRate = 0;
-
-  // The capsules the soldier moves with: the object's own and, on the owner's copy, the
-  // frictionless one added at set-up.
-  std::vector<Ref<CapsuleCollider>> controllerColliders;
 
   // The soldier's other components plug in here (see PlayerCallOuts).
   PlayerCallOuts callOuts;
@@ -146,6 +158,11 @@ class PlayerControl : public NetworkBehaviour {
   PlayerHUD* GetPlayerHud() const { return playerHUD.get(); }
   // The deploy sequence runs on this copy.
   bool IsDeploying() const { return deployRoutine_.running(); }
+  CharacterGraphics* GetCharacterGraphics() const { return characterGraphics.get(); }
+  PlayerCombat* GetPlayerCombat() const { return playerCombat.get(); }
+  bool IsInVehicle() const { return callOuts.isInVehicle && callOuts.isInVehicle(); }
+  VehicleView GetVehicleView() const { return callOuts.vehicleView ? callOuts.vehicleView() : VehicleView::interior; }
+  bool ShouldHidePlayer() const { return callOuts.shouldHidePlayer && callOuts.shouldHidePlayer(); }
 
   // Runs once per copy: when the network starts the copy, or when the hub starts.
   void SetupPlayer();
@@ -159,6 +176,18 @@ class PlayerControl : public NetworkBehaviour {
   void KillMe();
   // Moves the player object and its body to a point.
   void PlaceAt(Vector3 position);
+
+  // Each frame on every copy: the camera rig, the first-person weapon and camera height on
+  // the owner, the body's animation on every copy, the fall of a dead body.
+  void Animate();
+  // Back to plain locomotion: deploy, and entering or leaving a seat.
+  void ResetAnimator();
+  // Hit feedback. On every copy of a victim: it remembers who hit it (none and itself are not
+  // kept) and gets no health back for a while; the local victim's camera shakes and its HUD
+  // shows where the hit came from. On the shooter's device: the hit marker.
+  void GotHitFrom(Object* attacker);
+  void HitMarker(bool headshot);
+  void HitReaction();
 
   // Commands: owner's copy to the host.
   void CmdCallAnimation(const std::string& _animName);
@@ -190,11 +219,6 @@ class PlayerControl : public NetworkBehaviour {
   void RpcUpdateClass(int32_t _class);
   const CallTable& networkCalls() const override;
 
-  // Hit feedback. The victim remembers who hit it (none and itself are not kept) and gets no
-  // health back for a while; the shooter's device hears its hit marker.
-  void GotHitFrom(Object* attacker);
-  void HitMarker(bool headshot);
-
   // On the host: disconnects the connection that owns this player object. Kicks schedule
   // it by name after the error panel went out.
   void KickMePlz();
@@ -207,6 +231,10 @@ class PlayerControl : public NetworkBehaviour {
 
   void Start() override;
   void Update() override;
+  // After the animation: the chest follows the aim.
+  void LateUpdate() override;
+  // A dead body that was falling lands.
+  void OnCollisionEnter(const Collision& collision) override;
   void OnDisable() override;
 
  private:
@@ -234,6 +262,12 @@ class PlayerControl : public NetworkBehaviour {
   void SendHeartBeat();
   void GraphicsControl();
   void FearScream();
+  // The parts of Animate.
+  void AnimateCameraRig();
+  void AnimateWeapon();
+  void AnimatePivotHeight();
+  void AnimateBody();
+  void AnimateDeadBody();
   void RegisterOnMiniMap();
   // The heart-beat handling once the beat has been counted.
   void SuperviseBeat(bool regenerate);
@@ -241,7 +275,6 @@ class PlayerControl : public NetworkBehaviour {
   void Regenerate();
   // Whether a damage command names only what its sender may report.
   bool MayRelayDamage(uint8_t _dmgType, uint32_t _target, uint8_t _isNPC) const;
-  bool IsInVehicle() const { return callOuts.isInVehicle && callOuts.isInVehicle(); }
   bool IsHostsOwnPlayer() const { return imServer_ && isOwned(); }
 
   bool setUp_ = false;
@@ -271,6 +304,8 @@ class PlayerControl : public NetworkBehaviour {
   Vector3 lastCampPos;
 
   Ref<PlayerServerUtility> playerServerUtility;
+  Ref<CharacterGraphics> characterGraphics;
+  Ref<PlayerCombat> playerCombat;
   // On the host: this device's explosion reports, on the host's real clock.
   RateWindow explosionReports_{MAX_EXPLOSION_REPORTS, 1.0};
   Ref<PlayerHUD> playerHUD;

@@ -1,6 +1,7 @@
 // The death sequence that every copy plays when health reaches 0: out of play with the
 // respawn countdown, the attacker's outline, the weapon dropped, the helmet, the fall and a
 // scream.
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Outline.h"
 #include "match/GameLibrary.h"
 #include "match/RespawnRules.h"
+#include "soldier/CharacterGraphics.h"
 #include "soldier/DeathRules.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
@@ -43,6 +45,7 @@ Routine PlayerControl::Death() {
     if (Object* attacker = gotHitFrom.get()) Highlight(*attacker);
     if (callOuts.holdNothing) callOuts.holdNothing();
   }
+  if (characterGraphics) characterGraphics->SetLOD(0);
   if (callOuts.hideNameLabel) callOuts.hideNameLabel();
   if (callOuts.dropHeldItem)
     callOuts.dropHeldItem(localCamDist < WEAPON_DROP_DISTANCE ? std::optional<Vector3>(myRigidVel + transform().forward())
@@ -60,7 +63,17 @@ void PlayerControl::PlayDeathAnimation(bool wasProne) {
   const Vector3 toAttacker = transform().InverseTransformDirection((target - at).normalized());
   const DeathRules::Animation fall =
       DeathRules::DeathAnimation(wasProne, transform().InverseTransformDirection(myRigidVel), toAttacker);
-  if (callOuts.playDeath) callOuts.playDeath(fall);
+  CharacterGraphics* model = characterGraphics.get();
+  if (!model) return;
+  if (Random::RangeInclusive(0, 1) == 1) model->DropHelmet();
+  if (!model->IsAnimInitialized()) return;
+  ResetAnimator();
+  Animator& body = *model->GetAnimator();
+  body.SetBool(CharacterGraphics::KILLED_FROM_RIGHT, fall.killedFromRight);
+  if (fall.crossFade)
+    body.CrossFadeInFixedTime(fall.state, DeathRules::CROSS_FADE, 0);
+  else
+    body.Play(fall.state, 0);
 }
 
 void PlayerControl::DeathScream() {
@@ -69,7 +82,9 @@ void PlayerControl::DeathScream() {
   if (!voice || !library || localCamDist >= voice->maxDistance || Random::RangeInclusive(0, 5) <= 1) return;
   std::shared_ptr<AudioClip> clip;
   float volume = 0.5f;
-  const bool falling = callOuts.isFalling && callOuts.isFalling();
+  const CharacterGraphics* model = characterGraphics.get();
+  const bool falling = model && model->IsAnimInitialized() &&
+                       model->GetAnimator()->GetCurrentAnimatorStateInfo(0).IsName("Falling");
   if (falling && Random::RangeInclusive(0, 3) == 2 && library->otherSounds.size() > 1) {
     const bool slow = std::abs(myRigidVel.y) < FAST_FALL;
     clip = library->otherSounds[slow ? 0 : 1];

@@ -156,6 +156,8 @@ Routine PlayerControl::Respawn(std::string spawnData, uint32_t vehicle) {
   _lookDir = Vector2(0.f, transform().eulerAngles().y);
   health = 100;
   dead = false;
+  // Up from the death pose into plain locomotion.
+  ResetAnimator();
 }
 
 Routine PlayerControl::WaitForTank(uint32_t vehicle, bool& seated) {

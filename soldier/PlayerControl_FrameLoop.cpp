@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
+#include "soldier/CharacterGraphics.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 
 namespace {
@@ -56,10 +58,10 @@ void PlayerControl::Update() {
     if (view) isUnderWater = view->transform().position().y < 0.05f;
   }
 
-  Call(callOuts.updateGraphics);
-  Call(callOuts.updateCombat);
+  if (characterGraphics) characterGraphics->UpdateGraphics();
+  if (playerCombat) playerCombat->UpdateCombat();
   Call(callOuts.updateVehicle);
-  Call(callOuts.animate);
+  Animate();
   if (localCamDist < 35.f && !IsInVehicle()) Call(callOuts.footStep);
   GraphicsControl();
 }
@@ -82,7 +84,7 @@ void PlayerControl::SendHeartBeat() {
 }
 
 void PlayerControl::SlowUpdate() {
-  if (localCamera) Call(callOuts.checkLOD);
+  if (localCamera && characterGraphics) characterGraphics->CheckLOD();
   if (GameManager* match = GameManager::Instance; match && match->activeCamera)
     localCamDist = Vector3::Distance(transform().position(), match->activeCamera->transform().position());
   Call(callOuts.vehicleSlowUpdate);
@@ -92,8 +94,8 @@ void PlayerControl::SlowUpdate() {
     Call(callOuts.exposePlayers);
     if (near) groundRaycastCooldown -= 0.5f;
   } else {
-    if (callOuts.headHeight)
-      if (const auto head = callOuts.headHeight()) isUnderWater = *head < 0.05f;
+    if (const Transform* head = characterGraphics ? characterGraphics->GetBoneHead() : nullptr)
+      isUnderWater = head->position().y < 0.05f;
     if (GameManager::Instance) {
       Call(callOuts.hudSlowUpdate);
       if (near) {

@@ -1,5 +1,5 @@
 // What a hit does to the player object on each side of it: the victim's memory of its
-// attacker and the sounds the local player hears.
+// attacker, its shaken camera and hit indicator, and the sounds the local player hears.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -8,21 +8,25 @@
 #include "soldier/PlayerControl.h"
 
 namespace {
-void PlayFeedback(const std::shared_ptr<AudioClip>& clip) {
-  const GameManager* match = GameManager::Instance;
-  if (AudioSource* source = match ? match->soundFX.get() : nullptr; source && clip) source->PlayOneShot(clip, 1.f);
+void PlaySoundFX(const std::shared_ptr<AudioClip>& clip) {
+  AudioSource* source = GameManager::Instance ? GameManager::Instance->soundFX.get() : nullptr;
+  if (source && clip) source->PlayOneShot(clip, 1.f);
 }
 }  // namespace
 
 void PlayerControl::GotHitFrom(Object* attacker) {
   healthRegenCooldown = HIT_REGEN_COOLDOWN;
-  if (this == Local)
+  if (this == Local) {
+    if (attacker && callOuts.showHitIndicator) callOuts.showHitIndicator();
     if (const GameLibrary* library = GameLibrary::Instance; library && !library->bulletImpactBody.empty())
-      PlayFeedback(library->bulletImpactBody[Random::Range(0, static_cast<int>(library->bulletImpactBody.size()))]);
+      PlaySoundFX(library->bulletImpactBody[Random::Range(0, static_cast<int>(library->bulletImpactBody.size()))]);
+    camShake = 1.f;
+  }
   if (attacker && attacker != &gameObject()) gotHitFrom = attacker;
 }
 
 void PlayerControl::HitMarker(bool headshot) {
   if (const GameLibrary* library = GameLibrary::Instance)
-    PlayFeedback(headshot ? library->hitMarkerHeadshot : library->hitMarker);
+    PlaySoundFX(headshot ? library->hitMarkerHeadshot : library->hitMarker);
+  if (callOuts.showHitCrosshair) callOuts.showHitCrosshair();
 }

@@ -2,9 +2,11 @@
 // and the remote calls that every copy applies.
 #include "engine/core/Log.h"
 #include "engine/core/StringUtil.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
+#include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerServerUtility.h"
 
@@ -43,7 +45,8 @@ void PlayerControl::CmdCallAnimation(const std::string& _animName) {
 }
 
 void PlayerControl::RpcCallAnimation(const std::string& _animName) {
-  if (!isOwned() && callOuts.crossFade) callOuts.crossFade(_animName);
+  if (isOwned() || !characterGraphics || !characterGraphics->IsAnimInitialized()) return;
+  characterGraphics->GetAnimator()->CrossFadeInFixedTime(_animName, 0.1f);
 }
 
 void PlayerControl::CmdRunning(int32_t _run) { SendRpc(&PlayerControl::RpcRunning, _run); }

@@ -50,7 +50,7 @@ void PlayerControl::SceneControl() {
   if (ready) {
     const GameManager* match = GameManager::Instance;
     if (!(match && match->IsGamePaused()) && callOuts.controlPlayer) callOuts.controlPlayer();
-    const bool sceneWanted = IsInVehicle() && callOuts.isFarVehicleView && callOuts.isFarVehicleView();
+    const bool sceneWanted = IsInVehicle() && GetVehicleView() == VehicleView::far;
     if (firstPerson && firstPerson->gameObject().activeSelf() == sceneWanted) {
       firstPerson->gameObject().SetActive(!sceneWanted);
       if (sceneCamera) sceneCamera->gameObject().SetActive(sceneWanted);

@@ -98,6 +98,9 @@ class Weapon : public Component {
   Vector3 myPropPos, myPropRot;
   Vector3 myRunPos, myRunRot;
 
+  // Puts a prop in its hand pose.
+  void FixWeaponPosition();
+
  private:
   bool needBoltAction = false;
   Ref<Object> scopeScreen;
