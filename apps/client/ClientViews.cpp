@@ -3,6 +3,7 @@
 #include <map>
 
 #include "apps/client/EyeLevelView.h"
+#include "apps/client/SoldiersView.h"
 #include "apps/client/demo/DemoView.h"
 #include "content/GameLaunch.h"
 
@@ -40,6 +41,13 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
           return true;
         },
         [] { return GameLaunch::Arrived() && EyeLevelView::Standing(); }}},
+      // Both nations' soldiers lined up before the "Blue" team base.
+      {"soldiers",
+       {[] {
+          SoldiersView::Start();
+          return true;
+        },
+        [] { return GameLaunch::Arrived() && SoldiersView::LinedUp(); }}},
   };
   return table;
 }

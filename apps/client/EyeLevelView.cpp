@@ -1,12 +1,9 @@
 #include "apps/client/EyeLevelView.h"
 
+#include "apps/client/ViewStaging.h"
 #include "content/GameLaunch.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "soldier/PlayerControl.h"
 
@@ -15,10 +12,8 @@ thread_local bool cameraStands = false;
 
 // The ground under a point, at eye height; the point itself when the ray finds no ground.
 Vector3 EyeOver(Vector3 point) {
-  RaycastHit hit;
-  if (!Physics::Raycast(point + Vector3::up * 1000.f, Vector3::down, hit, Mathf::Infinity, 1u << Physics::TerrainLayer))
-    return point;
-  return hit.point + Vector3::up * EyeLevelView::EYE_HEIGHT;
+  const std::optional<Vector3> ground = GroundUnder(point);
+  return ground ? *ground + Vector3::up * EyeLevelView::EYE_HEIGHT : point;
 }
 
 // Lives across the scene loads of the launch; goes once the camera stands.
@@ -33,18 +28,7 @@ class EyeLevelDirector : public Component {
     co_await WaitUntil([] { return GameManager::Instance && GameManager::Instance->setupMatch; });
     GameManager::Instance->SetWeatherOverride(view.weatherPreset);
     co_await WaitUntil([] { return PlayerControl::Local && PlayerControl::Local->doneLoadingMap; });
-    if (GameManager* match = GameManager::Instance)
-      if (Camera* camera = match->sceneCamera.get()) {
-        const Vector3 eye = EyeOver(view.from);
-        camera->transform().SetPosition(eye);
-        camera->transform().LookAt(EyeOver(view.toward));
-        // The soldier out of play watches from the scene camera's home pose: this one.
-        if (GameLibrary* library = GameLibrary::Instance) {
-          library->sceneCamPos = eye;
-          library->sceneCamRot = camera->transform().eulerAngles();
-          library->sceneCamFov = camera->fieldOfView;
-        }
-      }
+    StandSceneCamera(EyeOver(view.from), EyeOver(view.toward));
     cameraStands = true;
     Object::Destroy(&gameObject());
   }

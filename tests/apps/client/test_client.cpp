@@ -51,9 +51,15 @@ struct Frame {
       return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
     });
   }
-  int Count(const std::function<bool(int, int, int)>& test) const {
+  int Count(const std::function<bool(int, int, int)>& test) const { return Count(test, 0, width); }
+  // In the columns [fromX, toX).
+  int Count(const std::function<bool(int, int, int)>& test, int fromX, int toX) const {
     int n = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) n += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = fromX; x < toX; ++x) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        n += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
+      }
     return n;
   }
   // Colours told apart at four bits a channel.
@@ -150,6 +156,20 @@ void CheckSnow(const Frame& frame) {
   EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 400) << "grass";
 }
 
+// The line-up: the "Blue" (UK) soldiers on the left of the frame in khaki, the "Red" (GER)
+// ones on the right in field grey, each side against much the same ground and hill, and
+// their faces.
+void CheckSoldiers(const Frame& frame) {
+  const int half = frame.width / 2;
+  auto skin = [](int r, int g, int b) { return r > 170 && r - g >= 35 && r - g <= 55 && g - b >= 15 && g - b <= 45; };
+  auto fieldGrey = [](int r, int g, int b) { return g - r > 4 && g - r < 16 && g - b > 8 && g - b < 30 && g < 200; };
+  auto khaki = [](int r, int g, int b) { return r - g > 6 && r - g < 25 && g - b > 30 && g - b < 55 && r < 200; };
+  EXPECT_GT(frame.Count(skin, 0, half), 100) << "faces on the left";
+  EXPECT_GT(frame.Count(skin, half, frame.width), 100) << "faces on the right";
+  EXPECT_GT(frame.Count(fieldGrey, half, frame.width), 3 * frame.Count(fieldGrey, 0, half) + 1000) << "GER on the right";
+  EXPECT_GT(frame.Count(khaki, 0, half), 2 * frame.Count(khaki, half, frame.width)) << "UK on the left";
+}
+
 void CheckDemo(const Frame& frame) {
   const int total = frame.width * frame.height;
   EXPECT_GT(frame.Count(DemoView::kRadialColor, 6), 200) << "the filled radial image";
@@ -201,6 +221,7 @@ const std::vector<ViewCase>& ViewCases() {
       {"match", CheckMatch, 80},
       {"weather", CheckSnow, 80},
       {"editor", CheckEditor, 80},
+      {"soldiers", CheckSoldiers, 80},
   };
   return cases;
 }
