@@ -1,10 +1,12 @@
 #include "content/EditorCanvas.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "content/MenuWidgets.h"
+#include "editor/EditorAnalyzer.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -23,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchJoystick.h"
 #include "engine/ui/UiLayout.h"
+#include "match/LoadingUI.h"
 #include "match/SharedTypes.h"
 #include "world/MapManager.h"
 
@@ -46,9 +49,11 @@ constexpr Vector2 kBottom{0.5f, 0.f};
 constexpr const char* OBJECT_CARD = "Editor_ObjectCard";
 constexpr const char* TEXTURE_CARD = "Editor_TextureCard";
 constexpr const char* MAP_CARD = "Editor_MapCard";
+constexpr const char* ANALYZER_CARD = "Editor_AnalyzerCard";
 constexpr Vector2 kObjectCard{104.f, 122.f};
 constexpr Vector2 kTextureCard{80.f, 96.f};
 constexpr Vector2 kMapCard{130.f, 110.f};
+constexpr Vector2 kAnalyzerCard{300.f, 70.f};
 
 Image* Panel(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size) {
   Image* panel = PlaceUiChild<Image>(parent, name, anchor, position, size);
@@ -72,8 +77,8 @@ Slider* MakeSlider(Transform& parent, std::string_view name, std::string_view ca
                    Vector2 position, float low, float high, float value) {
   Image* track = PlaceUiChild<Image>(parent, name, anchor, position, {220.f, 18.f});
   track->color = kField;
-  Label(track->transform(), "", {1.f, 0.5f}, {50.f, 0.f}, {90.f, 26.f}, 16);
-  Label(track->transform(), caption, {0.f, 0.5f}, {-80.f, 0.f}, {150.f, 26.f}, 15)->alignment = TextAnchor::MiddleRight;
+  Label(track->transform(), "", {1.f, 0.5f}, {100.f, 0.f}, {90.f, 26.f}, 16);
+  Label(track->transform(), caption, {0.f, 0.5f}, {-160.f, 0.f}, {150.f, 26.f}, 15)->alignment = TextAnchor::MiddleRight;
   Image* fill = PlaceUiChild<Image>(track->transform(), "Fill", kBottomLeft, {0.f, 0.f}, {0.f, 0.f});
   fill->color = kButton;
   fill->raycastTarget = false;
@@ -89,6 +94,16 @@ Slider* MakeSlider(Transform& parent, std::string_view name, std::string_view ca
   slider->SetMaxValue(high);
   slider->SetValueWithoutNotify(value);
   return slider;
+}
+
+void SetValueLabel(Slider& slider, std::string_view text) {
+  slider.transform().GetChild(0)->gameObject().GetComponent<Text>()->text = std::string(text);
+}
+
+// The slider calls `released` when a drag on it ends.
+void OnRelease(Slider& slider, std::function<void()> released) {
+  auto* trigger = slider.gameObject().AddComponent<EventTrigger>();
+  trigger->onPointerUp.AddListener(std::move(released));
 }
 
 GridLayoutGroup* Grid(Transform& parent, Vector2 anchor, Vector2 position, Vector2 size, Vector2 cell, int columns) {
@@ -138,8 +153,12 @@ void BuildModeButtons(KorvEditorController& editor, Transform& top) {
   Button* objects = MakeButton(top, "Objects Button", "OBJECTS", kTopLeft, {20.f, y - 20.f});
   objects->onClick.AddListener([&editor] { editor.ToggleObjectPanel(); });
   editor.logicObjectButton = &objects->gameObject();
-  editor.logicEnviromentButton = &MakeButton(top, "Environment Button", "ENVIRONMENT", kTopLeft, {20.f, y - 72.f})->gameObject();
-  editor.weatherButton = &MakeButton(top, "Weather Button", "WEATHER", kTopLeft, {20.f, y - 124.f})->gameObject();
+  Button* environment = MakeButton(top, "Environment Button", "ENVIRONMENT", kTopLeft, {20.f, y - 72.f});
+  environment->onClick.AddListener([&editor] { editor.ToggleEnviromentPanel(); });
+  editor.logicEnviromentButton = &environment->gameObject();
+  Button* weather = MakeButton(top, "Weather Button", "WEATHER", kTopLeft, {20.f, y - 124.f});
+  weather->onClick.AddListener([&editor] { editor.ToggleWeatherPanel(); });
+  editor.weatherButton = &weather->gameObject();
   for (const Ref<Object>* opener : {&editor.logicObjectButton, &editor.logicEnviromentButton, &editor.weatherButton})
     (*opener)->SetActive(false);
 
@@ -241,43 +260,82 @@ void BuildObjectPanel(KorvEditorController& editor, Transform& top) {
 // The texture panel: 0 its cards, 1 the texture scale slider. The colour picker: 0, 1 and 2
 // the red, green and blue sliders.
 void BuildTexturePanels(KorvEditorController& editor, Transform& top) {
-  Image* textures = Panel(top, "Texture Panel", kTopLeft, {200.f, -190.f}, {370.f, 260.f});
+  Image* textures = Panel(top, "Texture Panel", kTopLeft, {200.f, -190.f}, {490.f, 260.f});
   GridLayoutGroup* grid = Grid(textures->transform(), kTopLeft, {8.f, -8.f}, {354.f, 200.f}, kTextureCard, 4);
   editor.textureCardTemplate = Object::Instantiate(TEXTURE_CARD, &grid->transform());
-  MakeSlider(textures->transform(), "Texture Scale", "SCALE", kBottomLeft, {110.f, 16.f}, 1.f, 100.f, 50.f);
+  MakeSlider(textures->transform(), "Texture Scale", "SCALE", kBottomLeft, {170.f, 16.f}, 1.f, 100.f, 50.f);
   textures->gameObject().SetActive(false);
   editor.logicObjectTexturePanel = &textures->gameObject();
 
-  Image* colours = Panel(top, "Colour Panel", kTopLeft, {200.f, -460.f}, {370.f, 120.f});
+  Image* colours = Panel(top, "Colour Panel", kTopLeft, {200.f, -460.f}, {490.f, 120.f});
   float y = -20.f;
   for (const char* channel : {"RED", "GREEN", "BLUE"}) {
-    MakeSlider(colours->transform(), std::string("Colour ") + channel, channel, kTopLeft, {110.f, y}, 0.f, 1.f, 1.f);
+    MakeSlider(colours->transform(), std::string("Colour ") + channel, channel, kTopLeft, {170.f, y}, 0.f, 1.f, 1.f);
     y -= 34.f;
   }
   colours->gameObject().SetActive(false);
   editor.logicObjectColorPickPanel = &colours->gameObject();
 }
 
+// The brush panel: its status, the mode button and the size, strength and flatten sliders.
+// The colour picker above it: children 0 to 3 show the ground's textures under red, green,
+// blue and black paint.
 void BuildBrushPanel(KorvEditorController& editor, Transform& top) {
-  Image* panel = Panel(top, "Brush Panel", kBottom, {0.f, 20.f}, {430.f, 150.f});
+  Image* panel = Panel(top, "Brush Panel", kBottom, {0.f, 20.f}, {620.f, 150.f});
   Transform& in = panel->transform();
   editor.brushModeStatus = Label(in, "", kTop, {0.f, -6.f}, {400.f, 26.f}, 16);
   editor.brushSizeSlider = MakeSlider(in, "Brush Size", "SIZE", kTopLeft, {170.f, -44.f}, 1.f, 64.f, 32.f);
+  SetValueLabel(*editor.brushSizeSlider, "32");
   editor.brushIntensitySlider = MakeSlider(in, "Brush Intensity", "STRENGTH", kTopLeft, {170.f, -78.f}, 0.f, 1.f, 0.5f);
+  SetValueLabel(*editor.brushIntensitySlider, "0.5");
   editor.brushMaxHeightSlider = MakeSlider(in, "Brush Height", "FLATTEN TO", kTopLeft, {170.f, -112.f}, 0.f, 1.f, 0.f);
+  MakeButton(in, "Brush Mode Button", "MODE", kTopRight, {-12.f, -40.f}, {110.f, 44.f})->onClick.AddListener([&editor] {
+    editor.ToggleBrushMode();
+  });
   panel->gameObject().SetActive(false);
   editor.brushPropertisePanel = &panel->gameObject();
+
+  Image* picker = Panel(top, "Colour Picker", kBottom, {0.f, 180.f}, {560.f, 120.f});
+  float x = 14.f;
+  for (const char* letter : {"R", "G", "B", "A"}) {
+    RawImage* slot = PlaceUiChild<RawImage>(picker->transform(), std::string("Paint ") + letter, kTopLeft, {x, -10.f},
+                                            {120.f, 100.f});
+    auto* button = slot->gameObject().AddComponent<Button>();
+    button->targetGraphic = slot;
+    button->onClick.AddListener([&editor, l = std::string(letter)] { editor.SelectBrushColor(l); });
+    Label(slot->transform(), letter, kBottom, {0.f, 4.f}, {120.f, 24.f}, 18);
+    x += 136.f;
+  }
+  picker->gameObject().SetActive(false);
+  editor.texturePickerPanel = &picker->gameObject();
 }
 
 void BuildEnvironmentPanels(KorvEditorController& editor, Transform& top) {
-  Image* environment = Panel(top, "Environment Panel", kTopRight, {-20.f, -130.f}, {430.f, 250.f});
+  Image* environment = Panel(top, "Environment Panel", kTopRight, {-20.f, -130.f}, {500.f, 290.f});
   Transform& env = environment->transform();
-  editor.enviromentTerrainSize = MakeSlider(env, "Terrain Size", "TERRAIN SIZE", kTopLeft, {170.f, -20.f}, 1.f, 8.f, 3.f);
+  editor.enviromentTerrainSize = MakeSlider(env, "Terrain Size", "TERRAIN SIZE", kTopLeft, {170.f, -20.f}, 1.f, 10.f, 3.f);
   editor.enviromentTerrainHeight = MakeSlider(env, "Terrain Height", "HEIGHT", kTopLeft, {170.f, -54.f}, 1.f, 100.f, 30.f);
   editor.enviromentTerrainLevel = MakeSlider(env, "Terrain Level", "LEVEL", kTopLeft, {170.f, -88.f}, -50.f, 50.f, -2.f);
   editor.cloudCoverageSlider = MakeSlider(env, "Cloud Amount", "CLOUDS", kTopLeft, {170.f, -122.f}, 0.f, 1.f, 0.45f);
   editor.cloudSoftnessSlider = MakeSlider(env, "Cloud Feather", "SOFTNESS", kTopLeft, {170.f, -156.f}, 0.f, 1.f, 0.75f);
-  editor.forestSider = MakeSlider(env, "Forest", "FOREST", kTopLeft, {170.f, -190.f}, 0.f, 100.f, 0.f);
+  editor.forestSider = MakeSlider(env, "Forest", "FOREST", kTopLeft, {170.f, -190.f}, 0.f, 10.f, 0.f);
+  editor.forestSider->wholeNumbers = true;
+  for (const auto& [slider, label] : {std::pair{editor.enviromentTerrainSize.get(), "3"},
+                                      std::pair{editor.enviromentTerrainHeight.get(), "30"},
+                                      std::pair{editor.enviromentTerrainLevel.get(), "-2"},
+                                      std::pair{editor.cloudCoverageSlider.get(), "0.45"},
+                                      std::pair{editor.cloudSoftnessSlider.get(), "0.75"},
+                                      std::pair{editor.forestSider.get(), "0"}})
+    SetValueLabel(*slider, label);
+  // Held still until the panel first opens and wires its sliders.
+  editor.enviromentTerrainSize->interactable = false;
+  OnRelease(*editor.enviromentTerrainSize, [&editor] { editor.SliderUpdateTerrainSize(); });
+  OnRelease(*editor.enviromentTerrainHeight, [&editor] { editor.SliderUpdateTerrainHeight(); });
+  OnRelease(*editor.enviromentTerrainLevel, [&editor] { editor.SliderUpdateTerrainLevel(); });
+  MakeButton(env, "Plant Forest Button", "PLANT FOREST", kBottomLeft, {20.f, 14.f}, {180.f, 44.f})
+      ->onClick.AddListener([&editor] { editor.SliderUpdateForest(); });
+  MakeButton(env, "Clear Forest Button", "CLEAR TREES", kBottomRight, {-20.f, 14.f}, {180.f, 44.f})
+      ->onClick.AddListener([&editor] { editor.DeleteForest(); });
   environment->gameObject().SetActive(false);
   editor.logicEnviromentPanel = &environment->gameObject();
 
@@ -316,14 +374,18 @@ void BuildExitPanel(KorvEditorController& editor, Transform& top) {
   Text* hint = Label(fieldBack->transform(), "new map name", kCentre, {0.f, 0.f}, {390.f, 40.f}, 16);
   hint->color = {0.6f, 0.6f, 0.55f, 1.f};
   field->placeholder = hint;
-  MakeButton(nameBox->transform(), "Create Button", "CREATE", {1.f, 0.5f}, {-10.f, 0.f}, {150.f, 44.f});
+  MakeButton(nameBox->transform(), "Create Button", "CREATE", {1.f, 0.5f}, {-10.f, 0.f}, {150.f, 44.f})
+      ->onClick.AddListener([&editor] { editor.CreateMap(); });
   nameBox->gameObject().SetActive(false);
   editor.mapNameInput = field;
 
   float x = 20.f;
-  for (const char* action : {"SAVE", "LOAD", "DELETE"}) {
-    editor.mapListButtons.push_back(
-        MakeButton(in, std::string(action) + " Button", action, kBottomLeft, {x, 20.f}, {140.f, 44.f}));
+  for (const auto& [action, run] : {std::pair{"SAVE", &KorvEditorController::SaveMap},
+                                    std::pair{"LOAD", &KorvEditorController::LoadMap},
+                                    std::pair{"DELETE", &KorvEditorController::DeleteMap}}) {
+    Button* button = MakeButton(in, std::string(action) + " Button", action, kBottomLeft, {x, 20.f}, {140.f, 44.f});
+    button->onClick.AddListener([&editor, run] { (editor.*run)(); });
+    editor.mapListButtons.push_back(button);
     x += 150.f;
   }
   MakeButton(in, "Close Button", "CLOSE", kBottomRight, {-180.f, 20.f}, {140.f, 44.f})->onClick.AddListener([&editor] {
@@ -346,6 +408,63 @@ void BuildExitPanel(KorvEditorController& editor, Transform& top) {
 
   editor.noHudButton = MakeButton(top, "No HUD Button", "HUD", kTopRight, {-180.f, -20.f}, {80.f, 44.f});
   editor.noHudButton->onClick.AddListener([&editor] { editor.ToggleNoHud(); });
+}
+
+// ---- The analyzer's cards down the left side, its button, spinner and warning icon.
+
+void BuildAnalyzer(EditorAnalyzer& analyzer, Transform& top) {
+  Object* panel = PlaceUiObject(top, "Analyzer Panel", kTopLeft, {190.f, -80.f}, {300.f, 380.f});
+  auto* cards = panel->AddComponent<GridLayoutGroup>();
+  cards->cellSize = kAnalyzerCard;
+  cards->spacing = {0.f, 6.f};
+  cards->columns = 1;
+  analyzer.cardTemplate = Object::Instantiate(ANALYZER_CARD, &panel->transform());
+  analyzer.infoParent = panel;
+
+  Button* toggle = MakeButton(top, "Analyzer Button", "ANALYZER", kTopLeft, {20.f, -360.f}, {150.f, 40.f});
+  toggle->onClick.AddListener([&analyzer] { analyzer.ToggleAnalyzer(); });
+  Image* warning = PlaceUiChild<Image>(toggle->transform(), "Analyzer Warning", {1.f, 0.5f}, {30.f, 0.f}, {26.f, 26.f});
+  warning->color = {1.f, 0.6f, 0.05f, 1.f};
+  warning->raycastTarget = false;
+  warning->gameObject().SetActive(false);
+  analyzer.analyzerWarningImg = warning;
+  Image* spinner = PlaceUiChild<Image>(toggle->transform(), "Analyzer Spinner", {1.f, 0.5f}, {64.f, 0.f}, {22.f, 22.f});
+  spinner->rectTransform().SetPivot(kCentre);
+  spinner->color = kInk;
+  spinner->type = Image::Type::Filled;
+  spinner->SetFillAmount(0.75f);
+  spinner->raycastTarget = false;
+  spinner->gameObject().SetActive(false);
+  analyzer.analyzerLoading = &spinner->gameObject();
+}
+
+// A card of the analyzer: a warning stripe, then its text as child 1.
+Object* MakeAnalyzerCard() {
+  Object* card = Object::Create("Analyzer Card");
+  RectTransform::Of(*card).SetSizeDelta(kAnalyzerCard);
+  card->AddComponent<Image>()->color = kPanel;
+  Image* stripe = PlaceUiChild<Image>(card->transform(), "Stripe", kTopLeft, {0.f, 0.f}, {6.f, kAnalyzerCard.y});
+  stripe->color = {1.f, 0.6f, 0.05f, 1.f};
+  stripe->raycastTarget = false;
+  Text* text = Label(card->transform(), "", kTopLeft, {12.f, -4.f}, {kAnalyzerCard.x - 18.f, kAnalyzerCard.y - 8.f}, 14);
+  text->alignment = TextAnchor::UpperLeft;
+  return card;
+}
+
+// The loading overlay: a status line over a bar, their panel shown while an operation runs.
+void BuildLoadingOverlay(LoadingUI& loading, Transform& top) {
+  Image* panel = Panel(top, "Loading Panel", kCentre, {0.f, 0.f}, {520.f, 110.f});
+  panel->color = {0.05f, 0.05f, 0.04f, 0.92f};
+  loading.loadingStatus = Label(panel->transform(), "", kTop, {0.f, -14.f}, {480.f, 34.f}, 22);
+  Image* track = PlaceUiChild<Image>(panel->transform(), "Track", kBottom, {0.f, 22.f}, {460.f, 18.f});
+  track->color = kField;
+  Image* bar = PlaceUiChild<Image>(panel->transform(), "Bar", kBottom, {0.f, 22.f}, {460.f, 18.f});
+  bar->color = kButton;
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->raycastTarget = false;
+  loading.loadingBar = bar;
+  panel->gameObject().SetActive(false);
 }
 
 // ---- The marker layer: screen pixels from the lower left at scale 1.
@@ -377,10 +496,11 @@ void RegisterEditorCards() {
     Templates::Register(OBJECT_CARD, [] { return MakeCard("Object Card", kObjectCard, ""); });
     Templates::Register(TEXTURE_CARD, [] { return MakeCard("Texture Card", kTextureCard, ""); });
     Templates::Register(MAP_CARD, [] { return MakeCard("New Map", kMapCard, "NEW MAP"); });
+    Templates::Register(ANALYZER_CARD, MakeAnalyzerCard);
   });
 }
 
-void BuildEditorCanvas(KorvEditorController& editor, MapManager& map) {
+void BuildEditorCanvas(KorvEditorController& editor, MapManager& map, EditorAnalyzer& analyzer, LoadingUI& loading) {
   BuildMarkers(editor, map);
 
   Canvas* controls = RootCanvas("Canvas_Editor", 0, true);
@@ -393,7 +513,9 @@ void BuildEditorCanvas(KorvEditorController& editor, MapManager& map) {
   BuildObjectPanel(editor, top);
   BuildTexturePanels(editor, top);
   BuildEnvironmentPanels(editor, top);
+  BuildAnalyzer(analyzer, top);
 
   Canvas* exit = RootCanvas("Canvas_EditorExit", 1, true);
   BuildExitPanel(editor, exit->transform());
+  BuildLoadingOverlay(loading, exit->transform());
 }

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/StringUtil.h"
 #include "frontend/GameSettings.h"
 #include "frontend/MenuControl.h"
 #include "engine/net/NetworkClient.h"
@@ -48,32 +47,25 @@ class MenuAction : public Component {
   void Start() override { StartRoutine(Act()); }
 
  private:
-  // The map's pictures and lines through the world's own loader, then a house selected in
-  // logic mode with the camera turned toward it.
+  // The map through the editor's own map tool, then a house selected in logic mode with the
+  // camera turned toward it.
   Routine ShowInEditor(std::string name) {
     auto started = [] {
       return KorvEditorController::Current() && TerrainManager::Instance && TerrainManager::Instance->terrainMesh &&
-             MapManager::Instance;
+             MapManager::Instance && LoadingUI::Instance;
     };
     co_await WaitUntil(started);
     co_await NextFrame();
-    const std::optional<MapFolder> folder = MapFolder::Named(name);
-    const std::optional<std::string> text = folder ? folder->ReadMapText() : std::nullopt;
-    if (!text) {
+    KorvEditorController* editor = KorvEditorController::Current();
+    if (const std::optional<MapFolder> folder = MapFolder::Named(name); !folder || !folder->Has(MapFolder::File::map)) {
       Log::Warning("[hedgerow] no map " + name + " to show in the editor");
       co_return;
     }
-    TerrainManager* terrain = TerrainManager::Instance;
-    terrain->LoadMapPictures(folder->Read(MapFolder::File::heightMap).value_or(std::vector<uint8_t>()),
-                             folder->Read(MapFolder::File::colorMap).value_or(std::vector<uint8_t>()));
-    terrain->CreateShape();
-    MapManager* map = MapManager::Instance;
-    map->customMapData = StringUtil::SplitLines(*text);
-    const RoutineHandle loading = map->StartRoutine(map->LoadMapData());
-    // The house is selected as soon as it stands, while the rest of the map goes on loading.
-    auto houseOrLoaded = [loading] { return FirstViewObject() || !loading.running(); };
-    co_await WaitUntil(houseOrLoaded);
-    KorvEditorController* editor = KorvEditorController::Current();
+    editor->mapName = name;
+    const RoutineHandle loading = editor->StartRoutine(editor->MapTool("Load"));
+    auto loaded = [loading] { return !loading.running(); };
+    co_await WaitUntil(loaded);
+    editor = KorvEditorController::Current();
     if (Object* object = FirstViewObject(); object && editor) {
       editor->SelectEditMode("logic");
       Transform& view = editor->cam->transform();
@@ -85,9 +77,6 @@ class MenuAction : public Component {
       editor->ObjectSelect(*object, true, true, std::nullopt);
       Log::Info("[hedgerow] editing " + name + " with " + object->name + " selected");
     }
-    auto loaded = [loading] { return !loading.running(); };
-    co_await WaitUntil(loaded);
-    if (LoadingUI* overlay = LoadingUI::Instance) overlay->Loading("", 0.f, 1.f);
   }
 
   static Object* FirstViewObject() {

@@ -15,6 +15,7 @@
 #include "content/SoundSynth.h"
 #include "content/StartupCanvas.h"
 #include "engine/audio/AudioSource.h"
+#include "editor/EditorAnalyzer.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
@@ -220,10 +221,11 @@ void BuildEditor(Scene&) {
   terrain->TerrainTransform().SetPosition({0.f, -2.f, 0.f});
   terrain->TerrainTransform().SetLocalScale({3.f, 30.f, 3.f});
   BuildEditorWorld(*light, *terrain);
-  Object::Create("LoadingUI")->AddComponent<LoadingUI>();
+  auto* loading = Object::Create("LoadingUI")->AddComponent<LoadingUI>();
   auto* editor = Object::Create("KorvEditor")->AddComponent<KorvEditorController>();
   editor->cam = camera;
-  BuildEditorCanvas(*editor, *map);
+  auto* analyzer = Object::Create("EditorAnalyzer")->AddComponent<EditorAnalyzer>();
+  BuildEditorCanvas(*editor, *map, *analyzer, *loading);
 }
 
 // Every scene starts from clear air, whatever the last one's fog and light were (the menu's

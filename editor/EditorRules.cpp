@@ -107,6 +107,8 @@ Vector3 EditorRules::SnapToMetres(Vector3 position) {
   return Vector3(Mathf::Round(position.x), Mathf::Round(position.y), Mathf::Round(position.z));
 }
 
+int EditorRules::ForestDraws(float density) { return std::max(1, 10 - static_cast<int>(density)); }
+
 std::string EditorRules::CleanMapName(std::string_view typed) {
   std::string name(typed);
   for (char& c : name)

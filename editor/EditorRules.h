@@ -57,6 +57,10 @@ struct EditorRules {
   // Each component to the nearest whole metre, halves to even.
   static Vector3 SnapToMetres(Vector3 position);
 
+  // The forest tool draws a whole number below this for each candidate and plants on 0;
+  // from a density of 9 on every candidate plants (1: nothing to draw).
+  static int ForestDraws(float density);
+
   // A typed map name with each of / \ | < > ? * and the double quote made "_".
   static std::string CleanMapName(std::string_view typed);
   // The selected map card's pulse: a triangle wave between 0.5 and 1.5.

@@ -8,12 +8,16 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 #include "world/KorvEditorCommands.h"
 
 class Button;
 class InputField;
+struct MapLine;
+class MapFolder;
 class Slider;
 class Text;
 class Texture2D;
@@ -27,8 +31,9 @@ class Texture2D;
 //
 // Split by concern: _Shell (start, frame, modes, panels, exit), _Camera (fly camera and
 // screen projection), _Markers (status text and screen markers), _MapList, _Objects
-// (selection and interaction), _Transform (transform tools, spawning, deleting), _Undo, and
-// _Terrain (what the terrain brush and the environment tools take over).
+// (selection and interaction), _Transform (transform tools, spawning, deleting), _Undo,
+// _Terrain (the terrain brush), _Environment (terrain size and level, clouds, weather,
+// ground and forest) and _MapTool (create, save, load and delete of map folders).
 class KorvEditorController : public KorvEditor {
  public:
   // The editor of this peer's scene, when one runs.
@@ -60,6 +65,12 @@ class KorvEditorController : public KorvEditor {
   static constexpr float TWIST_STEP = 45.f;
   static constexpr const char* START_UP_SCENE = "BeforeMenu";
   static constexpr const char* OBJECT_THUMBNAILS = "Editor_Objects_Thumbnail/";
+  // The forest tool places trees under this name; they are ordinary trees of this template
+  // otherwise.
+  static constexpr std::string_view FOREST = "forest";
+  static constexpr std::string_view FOREST_TREE = "Tree_A";
+  // The name a terrain collider's object has; the brush paints nothing else.
+  static constexpr const char* TERRAIN_OBJECT = "Terrain";
 
   // ---- the scene's controls and state, in the order the editor declares them ----
   Ref<Object> exitPanel;
@@ -163,6 +174,46 @@ class KorvEditorController : public KorvEditor {
   // ---- undo ----
   void UndoMe();
 
+  // ---- the terrain brush ----
+  // In paint the colour picker opens or closes; in sculpt the brush mode steps on.
+  void ToggleBrushMode();
+  // "R", "G", "B" or "A" (black) from the colour picker, which closes whatever was chosen.
+  void SelectBrushColor(std::string_view letter);
+  // One sample of the brush at a texture coordinate of the terrain, in sculpt or paint; the
+  // first of a stroke keeps the map it changes for undo.
+  void BrushSample(Vector2 textureCoord);
+  // The end of a stroke: what depends on the changed map is rebuilt.
+  void BrushRelease();
+
+  // ---- environment, weather and forest ----
+  void ToggleEnviromentPanel();
+  void ToggleWeatherPanel();
+  // Bound to the end of a drag on the terrain sliders.
+  void SliderUpdateTerrainSize();
+  void SliderUpdateTerrainHeight();
+  void SliderUpdateTerrainLevel();
+  // Replaces the forest the tool planted last by a new one of the slider's density.
+  void SliderUpdateForest();
+  // Removes every "Tree_A" tree, planted or placed by hand.
+  void DeleteForest();
+  void SelectWeatherCondition(WeatherCondition condition);
+  void SelectTerrainCondition(TerrainCondition condition);
+  void OnTerrainUpdated() override;
+  // Frames the play area with the editor camera.
+  void CalculateDefaultCamera();
+
+  // ---- the map tool ----
+  // Creates a map under the typed name, made unique.
+  void CreateMap();
+  // Save, Load and Delete of the selected map ask first.
+  void SaveMap();
+  void LoadMap();
+  void DeleteMap();
+  // One run of "Create", "Save", "Load" or "Delete", spread over frames.
+  Routine MapTool(std::string command);
+  // The 300 x 200 picture of the editor camera's view that a map folder keeps.
+  std::shared_ptr<Texture2D> CaptureThumbnail();
+
   // The selection as the controller's frame sees it: none once its object is gone.
   Object* SelectedObject() const;
 
@@ -177,6 +228,8 @@ class KorvEditorController : public KorvEditor {
   void PrepareBrushSliders();
   void BindConditionButtons();
   void HideLogicPanelsBut(const Ref<Object>& keep);
+  // Editing clears the fog; free viewing shows the weather's own.
+  void ApplyModeFog();
   void BuildObjectCards();
   void BuildTextureCards();
   void ApplyCardTexture(const std::shared_ptr<Texture2D>& texture);
@@ -190,6 +243,8 @@ class KorvEditorController : public KorvEditor {
   void PlaceTeamBaseMarkers();
   void PlaceSpawnSpotMarkers();
   // Object interaction.
+  // Where the press is: the first finger on a phone, the mouse elsewhere.
+  static Vector3 PointerPosition();
   void ObjectInteraction();
   void PickAtPointer();
   void MoveSelection(Object& selected);
@@ -201,11 +256,25 @@ class KorvEditorController : public KorvEditor {
   void PlaceFromCard(const std::string& cardName);
   // Undo.
   void TrimUndoList();
-  // Handed over to the terrain brush and the environment tools.
+  // Terrain brush.
   void TerrainEdit();
   void UpdateBrushStatus();
-  void SelectWeatherCondition(WeatherCondition condition);
-  void SelectTerrainCondition(TerrainCondition condition);
+  void StartStroke();
+  // Environment.
+  void AttachEnvironmentHandlers();
+  void SetTerrainHeightFromSize();
+  // Map tool.
+  Routine StartMapTool(std::string command);
+  void CloseExitPanel();
+  std::optional<std::string> UniqueMapName(std::string typed) const;
+  Routine RemoveMapObjects(int perFrame);
+  void ResetEnvironmentSliders();
+  Routine CreateSteps(MapFolder folder);
+  Routine SaveSteps(MapFolder folder);
+  Routine LoadSteps(MapFolder folder);
+  std::string MapData() const;
+  void ApplyMapLine(const MapLine& line);
+  Routine FinishMapTool();
 
   float speedOverTime = 0.f;
   Ref<Text> mapConfirmTitle;
@@ -216,6 +285,8 @@ class KorvEditorController : public KorvEditor {
   bool editedColorMap = false;
   Vector3 brushLastPos;
   bool isPainting = false;
+  // The brush's weights for the block size they were made for.
+  std::vector<float> brushMask;
   std::vector<Ref<Button>> mapListCache;
   bool mapListWired = false;
   Ref<Slider> textureScaleSlider;

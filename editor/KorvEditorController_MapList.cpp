@@ -1,4 +1,5 @@
 // The list of map folders on the exit panel, from which the map tool takes the selected map.
+#include "editor/EditorControls.h"
 #include "editor/EditorRules.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
@@ -39,8 +40,7 @@ void KorvEditorController::GetMapList() {
     card->transform().SetLocalScale(Vector3::one);
     card->transform().SetAsFirstSibling();
     card->name = folder.name();
-    if (card->transform().childCount() > 0)
-      if (Text* label = card->transform().GetChild(0)->gameObject().GetComponent<Text>()) label->text = folder.name();
+    EditorControls::SetLabel(*card, folder.name());
     if (RawImage* image = card->GetComponent<RawImage>())
       if (const auto jpeg = folder.Read(MapFolder::File::thumbnail)) image->texture = CardPicture(*jpeg);
     Button* button = card->GetComponent<Button>();

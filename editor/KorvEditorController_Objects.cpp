@@ -30,15 +30,6 @@ constexpr const char* RESET_TAP_COUNT = "ResetTapCount";
 
 bool Differs(Vector3 a, Vector3 b) { return !(a == b); }
 
-// Where the press is: the first finger on a phone, the mouse elsewhere.
-Vector3 PointerPosition() {
-  if (Application::isMobilePlatform() && Input::touchCount() > 0) {
-    const Vector2 touch = Input::GetTouch(0).position;
-    return Vector3(touch.x, touch.y, 0.f);
-  }
-  return Input::mousePosition();
-}
-
 // The camera's forward along the ground, and its right.
 Vector3 GroundForward(const Camera& camera) {
   Vector3 forward = camera.transform().forward();
@@ -48,6 +39,14 @@ Vector3 GroundForward(const Camera& camera) {
 
 float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 }  // namespace
+
+Vector3 KorvEditorController::PointerPosition() {
+  if (Application::isMobilePlatform() && Input::touchCount() > 0) {
+    const Vector2 touch = Input::GetTouch(0).position;
+    return Vector3(touch.x, touch.y, 0.f);
+  }
+  return Input::mousePosition();
+}
 
 void KorvEditorController::ObjectInteraction() {
   if (editMode != EditMode::logic) {

@@ -1,5 +1,7 @@
 // The editor's start, its frame, the tool modes, the exclusive logic panels with their cards,
 // the hidden HUD and the way out.
+#include "editor/EditorAnalyzer.h"
+#include "editor/EditorControls.h"
 #include "editor/EditorRules.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/NumberText.h"
@@ -27,31 +29,14 @@
 #include "world/TerrainManager.h"
 
 namespace {
+using EditorControls::Child;
+using EditorControls::ChildComponent;
+using EditorControls::SetLabel;
+using EditorControls::Show;
+using EditorControls::Shown;
+
 // Every logic mode but free viewing clears the fog so the whole map can be seen.
 constexpr float EDITING_FOG = 0.0001f;
-
-bool Shown(const Ref<Object>& panel) { return panel && panel->activeSelf(); }
-
-void Show(const Ref<Object>& panel, bool shown) {
-  if (panel) panel->SetActive(shown);
-}
-
-Transform* Child(const Ref<Object>& object, int index) {
-  if (!object || index >= object->transform().childCount()) return nullptr;
-  return object->transform().GetChild(index);
-}
-
-template <class T>
-T* ChildComponent(const Ref<Object>& object, int index) {
-  Transform* child = Child(object, index);
-  return child ? child->gameObject().GetComponent<T>() : nullptr;
-}
-
-// A card's label is the text of its first child.
-void Label(Object& card, std::string_view text) {
-  if (card.transform().childCount() == 0) return;
-  if (Text* label = card.transform().GetChild(0)->gameObject().GetComponent<Text>()) label->text = std::string(text);
-}
 
 // A copy of a card template, built from the same template under the same parent.
 Object* CloneCard(const Object& cardTemplate) {
@@ -107,14 +92,6 @@ void KorvEditorController::FindDialogParts() {
   if (Button* no = mapConfirmNo.get()) no->onClick.AddListener([this] { mapConfirm = "no"; });
 }
 
-void KorvEditorController::PrepareBrushSliders() {
-  brushMaxHeight = 0.f;
-  if (Slider* slider = brushMaxHeightSlider.get()) {
-    slider->SetValueWithoutNotify(0.f);
-    Label(slider->gameObject(), "0.00");
-  }
-}
-
 void KorvEditorController::BindConditionButtons() {
   for (const Ref<Button>& button : weatherListButton)
     if (button)
@@ -166,13 +143,19 @@ void KorvEditorController::SelectEditMode(std::string_view text) {
     if (button) button->colors.normalColor = EditorRules::ModeButtonColor(button->name(), text, editMode);
   if (brushMaxHeightSlider)
     brushMaxHeightSlider->interactable = brushMode == BrushMode::subtract && editMode == EditMode::sculpt;
-  // Free viewing shows the weather's own fog.
+  ApplyModeFog();
+  // The play area follows the moved team bases and flags.
+  if (MapManager* map = MapManager::Instance; map && (editMode == EditMode::none || logic)) map->CalculatePlayBounds();
+  // Back in free viewing the map is looked over afresh.
+  if (EditorAnalyzer* analyzer = EditorAnalyzer::Instance; analyzer && editMode == EditMode::none)
+    analyzer->TriggerAnalyzer();
+}
+
+void KorvEditorController::ApplyModeFog() {
   if (editMode != EditMode::none)
     RenderSettings::fogDensity = EDITING_FOG;
   else if (const AmbienceManager* ambience = AmbienceManager::Instance)
     RenderSettings::fogDensity = ambience->SceneFog();
-  // The play area follows the moved team bases and flags.
-  if (MapManager* map = MapManager::Instance; map && (editMode == EditMode::none || logic)) map->CalculatePlayBounds();
 }
 
 void KorvEditorController::HideLogicPanelsBut(const Ref<Object>& keep) {
@@ -197,7 +180,7 @@ void KorvEditorController::BuildObjectCards() {
     Object* card = CloneCard(*cardTemplate);
     if (!card) return;
     card->name = name;
-    Label(*card, GetObjectDisplayName(name));
+    SetLabel(*card, GetObjectDisplayName(name));
     if (const auto bytes = Resources::Load(resource)) ShowTextureOn(*card, CardPicture(*bytes));
     card->SetActive(true);
     if (HasCmd(name)) card->transform().SetAsFirstSibling();
@@ -222,7 +205,7 @@ void KorvEditorController::BuildTextureCards() {
       Object* card = CloneCard(*cardTemplate);
       if (!card) break;
       card->name = texture->name;
-      Label(*card, texture->name);
+      SetLabel(*card, texture->name);
       ShowTextureOn(*card, texture);
       card->SetActive(true);
       if (Button* button = card->GetComponent<Button>())
@@ -235,11 +218,11 @@ void KorvEditorController::BuildTextureCards() {
   colorPickBlueSlider = ChildComponent<Slider>(logicObjectColorPickPanel, 2);
   if (Slider* scale = textureScaleSlider.get())
     scale->onValueChanged.AddListener(
-        [scale](float value) { Label(scale->gameObject(), NumberText::Fixed(value / 50.f, 2)); });
+        [scale](float value) { SetLabel(scale->gameObject(), NumberText::Fixed(value / 50.f, 2)); });
   for (const Ref<Slider>& colour : {colorPickRedSlider, colorPickGreenSlider, colorPickBlueSlider})
     if (Slider* slider = colour.get())
       slider->onValueChanged.AddListener(
-          [slider](float value) { Label(slider->gameObject(), NumberText::Fixed(value, 2)); });
+          [slider](float value) { SetLabel(slider->gameObject(), NumberText::Fixed(value, 2)); });
 }
 
 void KorvEditorController::ApplyCardTexture(const std::shared_ptr<Texture2D>& texture) {

@@ -28,9 +28,6 @@ constexpr EditorCollider EDITOR_COLLIDERS[] = {
     {"Corpse_A", {0.f, 0.f, 0.25f}, {1.f, 0.5f, 1.8f}},
     {"Particle_Smoke_Long", {0.f, 25.f, 0.f}, {10.f, 50.f, 10.f}},
 };
-// The forest tool places trees under this name; they are ordinary trees otherwise.
-constexpr std::string_view FOREST = "forest";
-constexpr std::string_view FOREST_TREE = "Tree_A";
 
 void SetStatus(const Ref<Text>& label, std::string text) {
   if (label) label->text = std::move(text);

@@ -68,6 +68,9 @@ Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::
   co_await Wait(TERRAIN_WAIT);
 
   if (MapManager* map = MapManager::Instance) co_await UntilEnded(map->StartRoutine(map->LoadMapData()));
+  // What a host and its joiners stand on, for telling whether they agree.
+  if (const TerrainManager* terrain = TerrainManager::Instance)
+    Log::Info("[GameManager] ground built: " + TerrainManager::GroundText(terrain->MeasureGround()));
 
   GenerateDetails();
   RefreshMainLight();

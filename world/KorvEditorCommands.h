@@ -21,8 +21,8 @@ class PropDistributor;
 // which matches and the dedicated server use without the editor, and the members through
 // which the world and the bot paths work inside the editor (its mode, camera, marker layer
 // and selection). The editor's own component (editor/KorvEditorController.h) is the one
-// kind of KorvEditor there is; the world never links against it, so the one operation it
-// calls into the editor is virtual.
+// kind of KorvEditor there is; the world never links against it, so the operations it calls
+// into the editor are virtual.
 class KorvEditor : public Component {
  public:
   // The editor's controller while the map editor scene runs; empty in a match and once
@@ -70,6 +70,9 @@ class KorvEditor : public Component {
   // Makes the object the selection, without ending the one before; the copy and delete
   // buttons follow the flags. `command` names a picked path point.
   virtual void ObjectSelect(Object& object, bool canCopy, bool canDelete, std::optional<std::string> command) = 0;
+  // After every push of the terrain's mesh: the terrain takes its place and scale from the
+  // editor's environment sliders and the flag poles are grounded again.
+  virtual void OnTerrainUpdated() = 0;
 
  protected:
   KorvEditor() = default;

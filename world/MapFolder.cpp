@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StringUtil.h"
 #include "match/GameUtility.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,17 @@ bool MapFolder::IsSafeFolderName(std::string_view name) {
     if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return false;
   }
   return true;
+}
+
+bool MapFolder::IsNewMapName(std::string_view name) {
+  return IsSafeFolderName(name) && name.back() != '.' && name.back() != ' ';
+}
+
+bool MapFolder::IsTaken(std::string_view name) {
+  std::error_code error;
+  for (fs::directory_iterator it(MapsFolder(), error), end; !error && it != end; it.increment(error))
+    if (StringUtil::EqualsIgnoreCase(it->path().filename().string(), name)) return true;
+  return false;
 }
 
 std::optional<fs::path> MapFolder::PathOf(std::string_view name) {

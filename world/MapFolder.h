@@ -40,6 +40,12 @@ class MapFolder {
   // One plain folder name: not empty, not "." or "..", no "/" or "\", no control
   // character (NUL included), at most 255 bytes.
   static bool IsSafeFolderName(std::string_view name);
+  // A name the player may give a new map: a safe folder name that also does not end in a
+  // dot or a blank, which some file systems drop, so that two names would share a folder.
+  static bool IsNewMapName(std::string_view name);
+  // Something in the maps folder already has that name, letters compared without case, as
+  // a file system that ignores case would see it.
+  static bool IsTaken(std::string_view name);
   // The folder of that name, when the name is safe and its canonical path is a folder
   // directly inside the canonical maps folder (so no link leads out of it).
   static std::optional<std::filesystem::path> PathOf(std::string_view name);

@@ -29,6 +29,13 @@ void TerrainGrid::CreateShape(const MapPicture& heightMap, const MapPicture& col
   }
 }
 
+void TerrainGrid::SetHeights(const MapPicture& heightMap) {
+  if (vertices.size() != static_cast<size_t>(vertexCount())) return;
+  for (int row = 0; row <= zSize; ++row)
+    for (int column = 0; column <= xSize; ++column)
+      vertices[VertexIndex(column, row)].y = heightMap.HeightAt(column, row);
+}
+
 int TerrainGrid::PointCloudStep(float terrainScaleX) {
   return std::abs(8 - static_cast<int>(terrainScaleX));
 }

@@ -25,6 +25,8 @@ struct TerrainGrid {
   // Rebuilds every array from the two maps: heights from the height map's luminance, hard
   // ground (blue above 0.25) kept in the vertex colour's blue, every earlier mark cleared.
   void CreateShape(const MapPicture& heightMap, const MapPicture& colorMap);
+  // Only the vertices' heights again from the height map, by the same rule.
+  void SetHeights(const MapPicture& heightMap);
 
   // The sampling step of the point cloud for a terrain x scale: 8 minus its whole part;
   // its magnitude when negative. A step of 0 means the single vertex (0, 0).

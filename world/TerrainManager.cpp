@@ -1,6 +1,9 @@
 #include "world/TerrainManager.h"
 
+#include <tuple>
+
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/image/Texture2D.h"
@@ -13,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "match/GameManager.h"
+#include "match/GameUtility.h"
 #include "world/KorvEditorCommands.h"
 #include "world/MapManager.h"
 #include "world/MapPictureDecoder.h"
@@ -37,13 +41,10 @@ MapPicture PictureOf(const std::shared_ptr<Texture2D>& texture) {
   return picture;
 }
 
-// The picture at the grid's size, or a black one when the bytes hold none.
-MapPicture GridPicture(std::span<const uint8_t> jpeg, int width, int height, std::string_view what) {
+// The picture at the grid's size, or none when the bytes hold none.
+std::optional<MapPicture> GridPicture(std::span<const uint8_t> jpeg, int width, int height, std::string_view what) {
   const std::optional<MapPicture> decoded = MapPictureDecoder::Decode(jpeg);
-  if (!decoded) {
-    Log::Warning("[TerrainManager] the " + std::string(what) + " could not be read; it is taken as black");
-    return MapPicture(width, height);
-  }
+  if (!decoded) return std::nullopt;
   if (decoded->width != width || decoded->height != height)
     Log::Warning("[TerrainManager] the " + std::string(what) + " is " + std::to_string(decoded->width) + " x " +
                  std::to_string(decoded->height) + "; resampled to " + std::to_string(width) + " x " +
@@ -82,6 +83,30 @@ Transform& TerrainManager::TerrainTransform() const {
   return transform();
 }
 
+TerrainManager::GroundHeights TerrainManager::MeasureGround() const {
+  GroundHeights ground;
+  if (grid.vertices.empty()) return ground;
+  const Transform& terrain = TerrainTransform();
+  double sum = 0.0;
+  for (size_t i = 0; i < grid.vertices.size(); ++i) {
+    const Vector3 point = terrain.TransformPoint(grid.vertices[i]);
+    if (i == 0 || point.y < ground.lowest) ground.lowest = point.y;
+    if (i == 0 || point.y > ground.highest) {
+      ground.highest = point.y;
+      ground.highestAt = point;
+    }
+    sum += point.y;
+  }
+  ground.mean = static_cast<float>(sum / static_cast<double>(grid.vertices.size()));
+  return ground;
+}
+
+std::string TerrainManager::GroundText(const GroundHeights& ground) {
+  return "lowest " + NumberText::Fixed(ground.lowest, 2) + " m, highest " + NumberText::Fixed(ground.highest, 2) +
+         " m at " + GameUtility::GetVectorString(ground.highestAt, 2) + ", mean " + NumberText::Fixed(ground.mean, 2) +
+         " m";
+}
+
 void TerrainManager::EnsureTerrainObject() {
   if (terrainMeshFilter) return;
   Object& object = gameObject();
@@ -105,8 +130,7 @@ void TerrainManager::InitializeTerrain() {
   const int width = grid.xSize, height = grid.zSize;
   terrainHeightMap = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, false);
   terrainColorMap = std::make_shared<Texture2D>(width, height, TextureFormat::RGB24, true);
-  WritePicture(*terrainHeightMap, MapPicture::NewHeightMap(width, height));
-  WritePicture(*terrainColorMap, MapPicture::NewColorMap(width, height));
+  NewMapPictures();
 
   // Until a shadow map is baked the ground is lit everywhere.
   auto lit = std::make_shared<Texture2D>(1, 1, TextureFormat::RGB24, false);
@@ -122,15 +146,41 @@ void TerrainManager::InitializeTerrain() {
   TerrainCollider();
 }
 
+void TerrainManager::NewMapPictures() {
+  if (!terrainHeightMap || !terrainColorMap) return;
+  WritePicture(*terrainHeightMap, MapPicture::NewHeightMap(grid.xSize, grid.zSize));
+  WritePicture(*terrainColorMap, MapPicture::NewColorMap(grid.xSize, grid.zSize));
+}
+
 void TerrainManager::LoadMapPictures(std::span<const uint8_t> heightMapJpeg, std::span<const uint8_t> colorMapJpeg) {
   if (!terrainHeightMap || !terrainColorMap) InitializeTerrain();
-  WritePicture(*terrainHeightMap, GridPicture(heightMapJpeg, grid.xSize, grid.zSize, "height map"));
-  WritePicture(*terrainColorMap, GridPicture(colorMapJpeg, grid.xSize, grid.zSize, "colour map"));
+  for (const auto& [texture, jpeg, what] : {std::tuple{terrainHeightMap.get(), heightMapJpeg, "height map"},
+                                            std::tuple{terrainColorMap.get(), colorMapJpeg, "colour map"}})
+    if (!LoadMapPicture(*texture, jpeg, what)) {
+      Log::Warning("[TerrainManager] the " + std::string(what) + " could not be read; it is taken as black");
+      WritePicture(*texture, MapPicture(grid.xSize, grid.zSize));
+    }
+}
+
+bool TerrainManager::LoadMapPicture(Texture2D& map, std::span<const uint8_t> jpeg, std::string_view what) const {
+  const std::optional<MapPicture> picture = GridPicture(jpeg, grid.xSize, grid.zSize, what);
+  if (!picture) return false;
+  WritePicture(map, *picture);
+  return true;
 }
 
 void TerrainManager::CreateShape() {
   grid.CreateShape(PictureOf(terrainHeightMap), PictureOf(terrainColorMap));
   UpdateMesh(true);
+}
+
+void TerrainManager::RefreshHeights() {
+  grid.SetHeights(PictureOf(terrainHeightMap));
+  if (Mesh* mesh = terrainMesh.get()) {
+    mesh->SetVertices(grid.vertices);
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+  }
 }
 
 void TerrainManager::UpdateMesh(bool bake) {
@@ -153,6 +203,7 @@ Routine TerrainManager::PushMesh(bool bake) {
     co_await NextFrame();
   }
   if (terrainMesh) normals = terrainMesh->normals();
+  if (KorvEditor* editor = KorvEditor::Instance) editor->OnTerrainUpdated();
   if (GameManager::Instance) {
     if (generatePointCloudOnce) co_return;
     generatePointCloudOnce = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -94,12 +95,20 @@ class TerrainManager : public Component {
 
   // New blank maps (a dome on black ground) and an empty mesh.
   void InitializeTerrain();
+  // A new map's pictures (a dome on black ground) into the two maps.
+  void NewMapPictures();
   // The map folder's pictures into the two maps, at the grid's size whatever size the files
   // have. A picture that is missing or cannot be decoded is logged and its map is black: a
   // flat terrain, no hard ground.
   void LoadMapPictures(std::span<const uint8_t> heightMapJpeg, std::span<const uint8_t> colorMapJpeg);
+  // One picture into one of the maps, at the grid's size; false, the map left as it was,
+  // when the bytes hold no picture.
+  bool LoadMapPicture(Texture2D& map, std::span<const uint8_t> jpeg, std::string_view what) const;
   // Rebuilds the whole grid from the two maps (clearing every mark) and pushes it with a bake.
   void CreateShape();
+  // Every vertex's height again from the height map, into the mesh with its normals; no push
+  // and no bake, so the collision shape keeps the ground it had. For the editor's brush.
+  void RefreshHeights();
   // Stops a running mesh push and starts a new one.
   void UpdateMesh(bool bake);
   void GeneratePointCloud();
@@ -119,6 +128,18 @@ class TerrainManager : public Component {
   void UpdateGrassPointExplosion(Vector3 point, float radius);
 
   Transform& TerrainTransform() const;
+
+  // The ground as built, in world space: its lowest and highest vertex, where the first
+  // highest one stands, and the mean height. Two peers on the same map print the same.
+  struct GroundHeights {
+    float lowest = 0.f;
+    float highest = 0.f;
+    Vector3 highestAt;
+    float mean = 0.f;
+  };
+  GroundHeights MeasureGround() const;
+  // "lowest -2.00 m, highest 14.37 m at 12.00, 12.37, -36.00, mean 1.23 m".
+  static std::string GroundText(const GroundHeights& ground);
 
   TerrainManager();
   ~TerrainManager() override;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "apps/client/EditorTerrainView.h"
 #include "apps/client/EyeLevelView.h"
 #include "apps/client/SoldiersView.h"
 #include "apps/client/demo/DemoView.h"
@@ -28,6 +29,13 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
         [] { return true; }}},
       {"menu", Launched({})},
       {"editor", Launched({.editMap = "Durareze"})},
+      // A new map's ground sculpted and painted by scripted strokes, then saved.
+      {"editor-terrain",
+       {[] {
+          EditorTerrainView{"Sculpted"}.Start();
+          return true;
+        },
+        [] { return GameLaunch::Arrived() && EditorTerrainView::Done(); }}},
       {"match", Launched({.hostMatchOn = "Durareze"})},
       {"online", Launched({.openPanel = MenuPanel::online})},
       {"host", Launched({.openPanel = MenuPanel::match})},

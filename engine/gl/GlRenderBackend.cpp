@@ -86,6 +86,7 @@ void GlRenderBackend::ReadBack(const std::shared_ptr<RenderTexture>& target) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_UNSIGNED_BYTE,
                target->pixels().GetRawTextureData().data());
+  target->MarkDrawn();
 }
 
 const std::shared_ptr<RenderTexture>& GlRenderBackend::EffectTexture(int index, int width, int height) {

@@ -5,7 +5,8 @@ enum class RenderTextureFormat { ARGB32 };
 
 // A target that a camera draws into. The model holds its size, depth buffer bits and a pixel
 // store that a drawing backend fills after rendering; without one the store stays as it
-// was made (transparent black), so reading it back works on every peer.
+// was made (transparent black), so reading it back works on every peer, and `drawn` tells
+// whether anything has been drawn into it.
 class RenderTexture {
  public:
   // The target that Texture2D::ReadPixels reads; cleared when that target is destroyed.
@@ -23,9 +24,13 @@ class RenderTexture {
 
   Texture2D& pixels() { return pixels_; }
   const Texture2D& pixels() const { return pixels_; }
+  bool drawn() const { return drawn_; }
+  // Called by a drawing backend once it has filled the pixel store.
+  void MarkDrawn() { drawn_ = true; }
 
  private:
   Texture2D pixels_;
   int depth_ = 0;
+  bool drawn_ = false;
   RenderTextureFormat format_ = RenderTextureFormat::ARGB32;
 };

@@ -24,6 +24,7 @@ using W = WeatherCondition;
 // The map editor as the world sees it.
 struct EditorStandIn : KorvEditor {
   void ObjectSelect(Object&, bool, bool, std::optional<std::string>) override {}
+  void OnTerrainUpdated() override {}
 };
 using T = TerrainCondition;
 

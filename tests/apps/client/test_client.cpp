@@ -71,7 +71,8 @@ struct Frame {
   }
 };
 
-std::optional<Frame> ReadPng(const fs::path& file) {
+// A PNG or a JPEG.
+std::optional<Frame> ReadPicture(const fs::path& file) {
   int w = 0, h = 0, channels = 0;
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(file.c_str(), &w, &h, &channels, 3), stbi_image_free);
   if (!pixels) return std::nullopt;
@@ -128,6 +129,8 @@ struct ViewCase {
   std::vector<std::string> arguments = {};
   // The share of the window the frame is drawn at.
   float resolution = kGameResolution;
+  // What the run left in its home folder.
+  std::function<void(const fs::path& home)> checkHome = {};
 };
 
 void PrintTo(const ViewCase& c, std::ostream* out) { *out << c.name; }
@@ -188,6 +191,31 @@ void CheckEditor(const Frame& frame) {
   EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 90 && b > r + 70; }), 150) << "the selection's outline";
 }
 
+// A new map's ground in the editor, sculpted and painted: the editor's buttons over fields,
+// the bare earth at the map's edge and mud in the valley.
+void CheckEditorTerrain(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.Count(kMenuButton, 6), total / 100) << "the editor's buttons";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 5) << "painted fields";
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return r > g + 8 && g > b + 8 && r < 170; }), total / 50)
+      << "earth and mud";
+}
+
+// The map the editor saved keeps a thumbnail that this client rendered: the camera's view,
+// its sky along the top, not the picture from above that a headless run makes.
+void CheckSavedThumbnail(const fs::path& home) {
+  const std::optional<Frame> thumbnail = ReadPicture(home / "editor" / "Sculpted" / "Thumbnail.jpg");
+  ASSERT_TRUE(thumbnail) << "the saved map's thumbnail";
+  EXPECT_EQ(thumbnail->width, 300);
+  EXPECT_EQ(thumbnail->height, 200);
+  int sky = 0;
+  for (int i = 0; i < 300 * 40; ++i) {
+    const uint8_t* pixel = &thumbnail->rgb[static_cast<size_t>(i) * 3];
+    sky += pixel[2] > pixel[0] + 20 ? 1 : 0;
+  }
+  EXPECT_GT(sky, 300 * 40 / 2) << "sky over the top fifth";
+}
+
 // Dear ImGui's dark style draws the focused window's title bar in this blue.
 constexpr Color kOverlayTitle{0.16f, 0.29f, 0.48f, 1.f};
 
@@ -222,6 +250,7 @@ const std::vector<ViewCase>& ViewCases() {
       {"weather", CheckSnow, 80},
       {"editor", CheckEditor, 80},
       {"soldiers", CheckSoldiers, 80},
+      {"editor-terrain", CheckEditorTerrain, 80, {}, kGameResolution, CheckSavedThumbnail},
   };
   return cases;
 }
@@ -242,12 +271,13 @@ TEST_P(DesktopClientView, ScreenshotShowsItsKnownColours) {
   std::vector<std::string> output;
   const std::optional<int> status = RunWithDisplay(*xvfbRun, arguments, output);
   ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
-  const std::optional<Frame> frame = ReadPng(png);
+  const std::optional<Frame> frame = ReadPicture(png);
   ASSERT_TRUE(frame) << "no readable PNG at " << png << "\n" << Joined(output);
   EXPECT_EQ(frame->width, static_cast<int>(kWidth * c.resolution));
   EXPECT_EQ(frame->height, static_cast<int>(kHeight * c.resolution));
   EXPECT_GT(frame->Spread(), c.minSpread) << "a blank or flat frame";
   c.check(*frame);
+  if (c.checkHome) c.checkHome(scratch.path / "home");
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, DesktopClientView, ::testing::ValuesIn(ViewCases()),
