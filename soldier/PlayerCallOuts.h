@@ -13,6 +13,7 @@
 
 class Object;
 class Texture2D;
+class Weapon;
 struct TeamHeadcount;
 
 // A seat's view: the orbiting camera outside, first person inside, or the gun sight.
@@ -59,12 +60,7 @@ struct PlayerCallOuts {
   // Death and deploy.
   // The owner's hands go empty.
   std::function<void()> holdNothing;
-  // The held item's weapon and gadget objects are switched off; with a velocity the weapon
-  // is handed to the match's dropped weapons, thrown so.
-  std::function<void(std::optional<Vector3> dropVelocity)> dropHeldItem;
   std::function<void()> stopGunSound;
-  // The held item's weapon and gadget objects are switched on again.
-  std::function<void()> showHeldItem;
   // The owner's deploy: a fresh inventory, the first slot held, the grenade button usable.
   std::function<void()> initializeInventory;
   std::function<void()> hideNameLabel;
@@ -94,6 +90,8 @@ struct MatchCallOuts {
   };
   static inline thread_local std::function<void(MapBuild)> mapBuild;
   static inline thread_local std::function<void()> applyExplosionsRecord;
+  // A dead soldier's weapon falls as a prop of the match's dropped weapons, thrown so.
+  static inline thread_local std::function<void(const Weapon& weapon, Vector3 velocity)> addDroppedWeapon;
   // The cheat inspector's view for the local player's scene camera: the inspected object's
   // position and the offset to look from, while it inspects one.
   struct InspectionView {

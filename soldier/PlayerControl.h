@@ -245,6 +245,10 @@ class PlayerControl : public NetworkBehaviour {
   // Moves the scene camera toward its target pose while the owner is not in play.
   void MoveSceneCamera(Camera& camera);
   Routine Death();
+  // The held item's weapon and gadget objects go out of sight, the weapon to the ground.
+  void DropHeldItem();
+  // They show again after a deploy on foot.
+  void ShowHeldItem();
   void PlayDeathAnimation(bool wasProne);
   void DeathScream();
   Routine Respawn(std::string spawnData, uint32_t vehicle);

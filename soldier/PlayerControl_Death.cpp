@@ -12,8 +12,11 @@
 #include "match/RespawnRules.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/DeathRules.h"
+#include "soldier/Gadget.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/Weapon.h"
 
 namespace {
 constexpr float FIRST_STEP = 0.01f;
@@ -36,6 +39,7 @@ Routine PlayerControl::Death() {
   ready = false;
   respawnTimer = RespawnRules::RESPAWN_TIME;
   ResetServerData();
+  if (playerCombat) playerCombat->aiming = false;
   crouch = 0;
   camShake = 0.f;
   if (PlayerHUD* hud = playerHUD.get()) hud->SetBlackScreen(0.f);
@@ -47,13 +51,23 @@ Routine PlayerControl::Death() {
   }
   if (characterGraphics) characterGraphics->SetLOD(0);
   if (callOuts.hideNameLabel) callOuts.hideNameLabel();
-  if (callOuts.dropHeldItem)
-    callOuts.dropHeldItem(localCamDist < WEAPON_DROP_DISTANCE ? std::optional<Vector3>(myRigidVel + transform().forward())
-                                                              : std::nullopt);
+  DropHeldItem();
   if (callOuts.stopGunSound) callOuts.stopGunSound();
   PlayDeathAnimation(wasProne);
   co_await Wait(Random::Range(0.15f, 0.35f));
   DeathScream();
+}
+
+void PlayerControl::DropHeldItem() {
+  if (!playerCombat || !playerCombat->inventoryProp) return;
+  const InventoryItem& held = *playerCombat->inventoryProp;
+  if (const Weapon* weapon = held.weapon.get()) {
+    weapon->gameObject().SetActive(false);
+    // Only near the camera is the weapon worth a prop of its own.
+    if (localCamDist < WEAPON_DROP_DISTANCE && MatchCallOuts::addDroppedWeapon)
+      MatchCallOuts::addDroppedWeapon(*weapon, myRigidVel + transform().forward());
+  }
+  if (const Gadget* gadget = held.gadget.get()) gadget->gameObject().SetActive(false);
 }
 
 void PlayerControl::PlayDeathAnimation(bool wasProne) {

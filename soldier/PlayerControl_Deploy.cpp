@@ -14,8 +14,11 @@
 #include "match/GameManager.h"
 #include "match/RespawnRules.h"
 #include "match/SpawnData.h"
+#include "soldier/Gadget.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/Weapon.h"
 #include "world/MapManager.h"
 
 namespace {
@@ -80,6 +83,13 @@ void PlayerControl::RpcRespawn(const std::string& _spawnData, uint32_t _vehicle)
     return;
   }
   deployRoutine_ = StartRoutine(Respawn(_spawnData, _vehicle));
+}
+
+void PlayerControl::ShowHeldItem() {
+  if (!playerCombat || !playerCombat->inventoryProp) return;
+  const InventoryItem& held = *playerCombat->inventoryProp;
+  if (const Weapon* weapon = held.weapon.get()) weapon->gameObject().SetActive(true);
+  if (const Gadget* gadget = held.gadget.get()) gadget->gameObject().SetActive(true);
 }
 
 bool PlayerControl::SafeToDeploy(Vector3 deployPos) const {
@@ -148,7 +158,7 @@ Routine PlayerControl::Respawn(std::string spawnData, uint32_t vehicle) {
   }
   if (!seated) {
     SetPlayerColliders(true);
-    if (callOuts.showHeldItem) callOuts.showHeldItem();
+    ShowHeldItem();
   }
 
   ready = true;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "match/CorpseManager.h"
 #include "match/RespawnRules.h"
 #include "match/SpawnData.h"
+#include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 #include "tests/soldier/MatchSceneSession.h"
@@ -86,14 +88,18 @@ TEST(DeploySession, ASoldierDeploysDiesLeavesOneCorpseOnEveryCopyAndDeploysAgain
 
   session.host.Run([&] { session.Soldier().SendRpc(&PlayerControl::RpcKillMe); });
   ASSERT_TRUE(session.Until([&] { return session.ReadyEverywhere(false); }));
+  EXPECT_NEAR(session.client1.Run([] { return PlayerControl::Local->respawnTimer; }), 8.f, 0.1f);
+  session.Frames(30);
   for (Peer* peer : {&session.host, &session.client1})
     peer->Run([&] {
       const PlayerControl& dead = *PlayersManager::GetPlayerById(session.soldier);
       EXPECT_TRUE(dead.dead);
       EXPECT_EQ(dead.deathCount, 1) << "a death without a kill";
       EXPECT_EQ(dead.Health(), 0);
+      const Animator& body = *dead.GetCharacterGraphics()->GetAnimator();
+      EXPECT_TRUE(body.GetCurrentAnimatorStateInfo(0).IsName("Death_Front")) << "standing, killed by nobody";
+      EXPECT_TRUE(body.GetBool(CharacterGraphics::KILLED_FROM_RIGHT));
     });
-  EXPECT_NEAR(session.client1.Run([] { return PlayerControl::Local->respawnTimer; }), 8.f, 0.1f);
 
   ASSERT_TRUE(session.Until([&] {
     return session.host.Run(DeploySession::Corpses) == 1 && session.client1.Run(DeploySession::Corpses) == 1;
