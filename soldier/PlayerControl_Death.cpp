@@ -71,10 +71,12 @@ void PlayerControl::DropHeldItem() {
 }
 
 void PlayerControl::PlayDeathAnimation(bool wasProne) {
+  // Without an attacker the fall takes the point straight ahead, exactly so in the soldier's
+  // own frame.
   const Object* attacker = gotHitFrom.get();
-  const Vector3 at = transform().position();
-  const Vector3 target = attacker ? attacker->transform().position() : at + transform().forward();
-  const Vector3 toAttacker = transform().InverseTransformDirection((target - at).normalized());
+  const Vector3 toAttacker =
+      attacker ? transform().InverseTransformDirection((attacker->transform().position() - transform().position()).normalized())
+               : Vector3::forward;
   const DeathRules::Animation fall =
       DeathRules::DeathAnimation(wasProne, transform().InverseTransformDirection(myRigidVel), toAttacker);
   CharacterGraphics* model = characterGraphics.get();
