@@ -77,6 +77,8 @@ TEST_F(EditorMapHosting, AMapMadeInTheEditorIsHostedAndAJoinerBuildsTheSameGroun
 
   Press("Button_sculpt");
   for (int i = 0; i < 3; ++i) Stroke(118, 130, 6);
+  // Ridges off the dome give the height picture detail enough for several pieces.
+  for (int row = 100; row <= 150; row += 5) Stroke(96, row, 10);
   Press("Brush Mode Button");
   Press("Brush Mode Button");
   Stroke(130, 118, 4);
