@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "editor/EditorAnalyzer.h"
 #include "editor/KorvEditorController.h"
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Resources.h"
@@ -33,7 +34,9 @@
 #include "frontend/BeforeMenu.h"
 #include "frontend/ClassAndLoadouts.h"
 #include "frontend/MenuControl.h"
+#include "frontend/MyLog.h"
 #include "frontend/ServerAutoRun.h"
+#include "frontend/ServerEntityInspector.h"
 #include "frontend/ServerLocalUsers.h"
 #include "match/CorpseManager.h"
 #include "match/CustomNetworkDiscovery.h"
@@ -182,6 +185,11 @@ void BuildMatch(Scene&) {
   Object* users = Object::Create("ServerLocalUsers");
   users->AddComponent<NetworkIdentity>()->sceneId = kUserTableSceneId;
   users->AddComponent<ServerLocalUsers>();
+  // The automatic ban stays off: no behaviour is detected yet that would justify one.
+  Object::Create("ServerEntityInspector")->AddComponent<ServerEntityInspector>();
+  // The console draws on a screen, which the dedicated server has none of, and starts off:
+  // its labels show what walls hide.
+  if (!Application::isDedicatedServer()) Object::Create("MyLog")->AddComponent<MyLog>()->debug = false;
   BuildMatchCanvas(*match, *MakeMap());
   BuildMatchWorld(*sceneCamera, *light, *MakeTerrain());
   MakeCorpseManager();

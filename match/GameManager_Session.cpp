@@ -8,6 +8,7 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/net/Transport.h"
 #include "engine/render/Camera.h"
+#include "frontend/ServerEntityInspector.h"
 #include "match/CustomNetworkDiscovery.h"
 #include "match/CustomNetworkManager.h"
 #include "match/GameManager.h"
@@ -76,6 +77,8 @@ bool GameManager::IsGamePaused() const { return pauseMenuObject && pauseMenuObje
 
 void GameManager::TogglePauseMenu() {
   if (Object* menu = pauseMenuObject.get()) menu->SetActive(!menu->activeSelf());
+  if (ServerEntityInspector* inspector = ServerEntityInspector::Instance; inspector && inspector->GetInspectEntity())
+    inspector->InspectEntity(0);
   if (!PlayerControl::Local) {
     DisconnectPlayer();
     return;

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RawImage.h"
 #include "frontend/GameSettings.h"
 #include "match/GameLibrary.h"
@@ -195,6 +196,11 @@ Vector3 GameUtility::EdgeMarkerPoint(const Vector3& p, int width, int height) {
 Vector3 GameUtility::OverlayPoint(const Vector3& p, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   return Vector3(std::clamp(p.x, 0.f, w), p.z < 0.f ? h : h - p.y, 0.f);
+}
+
+Vector3 GameUtility::WorldToScreenPoint(const Camera* camera, const Vector3& worldPoint) {
+  if (!camera) return Vector3::zero;
+  return OverlayPoint(camera->WorldToScreenPoint(worldPoint), Screen::width, Screen::height);
 }
 
 float GameUtility::ScreenCornerMagnitude(float x, float y) {

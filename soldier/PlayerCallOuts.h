@@ -76,8 +76,7 @@ struct PlayerCallOuts {
 };
 
 // The match-wide services the player object calls on its peer: the map build and the
-// explosion replay of the match controller, the match displays, the cheat inspector and the
-// bot registry. Each provider sets its entry when it wakes on this peer and clears it when it
+// explosion replay of the match controller, the match displays and the bot registry. Each provider sets its entry when it wakes on this peer and clears it when it
 // goes; an empty entry is skipped.
 struct MatchCallOuts {
   // The map's object lines and its height and colour pictures (JPEG bytes that decoded
@@ -92,19 +91,8 @@ struct MatchCallOuts {
   static inline thread_local std::function<void()> applyExplosionsRecord;
   // A dead soldier's weapon falls as a prop of the match's dropped weapons, thrown so.
   static inline thread_local std::function<void(const Weapon& weapon, Vector3 velocity)> addDroppedWeapon;
-  // The cheat inspector's view for the local player's scene camera: the inspected object's
-  // position and the offset to look from, while it inspects one.
-  struct InspectionView {
-    Vector3 target;
-    Vector3 offset;
-  };
-  static inline thread_local std::function<std::optional<InspectionView>()> inspectionView;
-  // Turns the inspection view round by a step (+1 or -1).
-  static inline thread_local std::function<void(int step)> turnInspectionView;
   static inline thread_local std::function<void(Object&)> registerOnMiniMap;
   static inline thread_local std::function<void(Object&)> unregisterOnMiniMap;
-  static inline thread_local std::function<void()> checkEntities;
-  static inline thread_local std::function<std::string()> getAnalytics;
   static inline thread_local std::function<void(TeamHeadcount&)> countBots;
   // Moves every bot with a rigid body to the last position the host sent for it.
   static inline thread_local std::function<void()> snapBotsToReceived;

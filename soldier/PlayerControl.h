@@ -172,6 +172,9 @@ class PlayerControl : public NetworkBehaviour {
   Camera* GetLocalCamera();
   // Death on every copy, deploy on the host.
   void ResetServerData();
+  // The analytics text as the heart-beat reply carries it: cut after MAX_ADMIN_DATA
+  // characters, with "..." to show it was.
+  static std::string AdminData(const std::string& analytics);
   // A death without damage on this copy alone: no kill is credited, no feed line made.
   void KillMe();
   // Moves the player object and its body to a point.

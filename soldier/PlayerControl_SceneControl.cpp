@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "frontend/ServerEntityInspector.h"
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
@@ -118,12 +119,14 @@ void PlayerControl::MoveSceneCamera(Camera& camera) {
     const Vector2 look = flying->GetFlyCamRot();
     targetAngles = Vector3(look.x, look.y, 0.f);
   }
-  if (const auto inspection = MatchCallOuts::inspectionView ? MatchCallOuts::inspectionView() : std::nullopt) {
+  ServerEntityInspector* inspector = ServerEntityInspector::Instance;
+  if (const Object* inspected = inspector ? inspector->GetInspectEntity() : nullptr) {
     sceneCamFov = CLOSE_FOV;
-    if (Input::GetMouseButtonDown(0) && MatchCallOuts::turnInspectionView)
-      MatchCallOuts::turnInspectionView(Input::mousePosition().x > static_cast<float>(Screen::width / 2) ? 1 : -1);
-    targetPosition = inspection->target + inspection->offset;
-    targetAngles = LookAngles(view.position(), inspection->target + Vector3::up, targetAngles);
+    if (Input::GetMouseButtonDown(0))
+      inspector->curInspectRotOffset += Input::mousePosition().x > static_cast<float>(Screen::width / 2) ? 1 : -1;
+    const Vector3 target = inspected->transform().position();
+    targetPosition = target + inspector->GetInspectRotOffset();
+    targetAngles = LookAngles(view.position(), target + Vector3::up, targetAngles);
     positionSpeed = INSPECT_SPEED;
     turnSpeed = INSPECT_SPEED;
   }

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkConnection.h"
+#include "frontend/ServerEntityInspector.h"
 #include "frontend/ServerLocalUsers.h"
 #include "match/CustomNetworkManager.h"
 #include "match/GameManager.h"
@@ -42,8 +43,10 @@ void PlayerControl::CmdSyncPlayersData(const std::string& _name, int32_t _class,
   Log::Info("[" + objectName + "] syncing all clients.");
 }
 
-// Beats are counted in real time, so the host's slow motion or pause does not drop them.
+// Beats are timed in real time, so the host's slow motion or pause does not drop them. The
+// inspector's rate sees every beat that arrives; only those far enough apart are supervised.
 void PlayerControl::CmdHeartBeat() {
+  ++heartBeatRate;
   const double now = Time::realtimeAsDouble;
   if (lastCountedBeat_ && now - *lastCountedBeat_ < MIN_HEART_BEAT_GAP) {
     if (!extraBeats_)
@@ -68,16 +71,14 @@ UserState PlayerControl::StandingOnHost() const {
 void PlayerControl::SuperviseBeat(bool regenerate) {
   heartBeatTimer = HEART_BEAT_RATE;
   myServerLifeTime += HEART_BEAT_RATE;
-  ++heartBeatRate;
   const NetworkConnection* connection = connectionToClient();
   myPing = connection ? static_cast<int>(connection->rtt() * 1000.f) : 0;
 
   const UserState standing = StandingOnHost();
-  if (standing == UserState::host && MatchCallOuts::checkEntities) MatchCallOuts::checkEntities();
+  ServerEntityInspector* inspector = ServerEntityInspector::Instance;
+  if (standing == UserState::host && inspector) inspector->CheckEntities();
   if (standing == UserState::host || standing == UserState::admin) {
-    std::string analytics = MatchCallOuts::getAnalytics ? MatchCallOuts::getAnalytics() : std::string();
-    if (StringUtil::Utf8Length(analytics) > static_cast<int>(MAX_ADMIN_DATA))
-      analytics = StringUtil::Utf8Truncate(analytics, static_cast<int>(MAX_ADMIN_DATA)) + "...";
+    const std::string analytics = inspector ? AdminData(inspector->GetAnalytics()) : std::string();
     SendRpc(&PlayerControl::RpcUpdateLatency, myPing, static_cast<uint8_t>(standing), analytics);
   } else {
     SendRpc(&PlayerControl::RpcUpdateLatency, myPing, static_cast<uint8_t>(standing), std::string());
@@ -100,6 +101,11 @@ void PlayerControl::SuperviseBeat(bool regenerate) {
   }
   killRate = damageRate = explosiveRate = chatRate = syncTrRate = 0;
   networkRate.Reset();
+}
+
+std::string PlayerControl::AdminData(const std::string& analytics) {
+  if (StringUtil::Utf8Length(analytics) <= static_cast<int>(MAX_ADMIN_DATA)) return analytics;
+  return StringUtil::Utf8Truncate(analytics, static_cast<int>(MAX_ADMIN_DATA)) + "...";
 }
 
 void PlayerControl::Regenerate() {

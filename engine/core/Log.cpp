@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 
 struct LogPeerState {
-  std::vector<std::pair<int, std::shared_ptr<Log::Listener>>> listeners;
+  std::vector<std::pair<int, std::shared_ptr<Log::TracedListener>>> listeners;
   int nextId = 1;
   bool dispatching = false;
   bool echo = false;
@@ -33,11 +33,15 @@ static std::string_view LevelPrefix(LogLevel level) {
   return "";
 }
 
-static void Echo(LogLevel level, std::string_view line) {
+static void Echo(LogLevel level, std::string_view line, std::string_view stackTrace) {
   std::string text = peer.echoPrefix;
   text += LevelPrefix(level);
   text += line;
   text += '\n';
+  if (!stackTrace.empty()) {
+    text += stackTrace;
+    text += '\n';
+  }
   const std::lock_guard lock(stdoutMutex);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
@@ -48,19 +52,20 @@ static bool IsListening(int id) {
                      [id](const auto& entry) { return entry.first == id; });
 }
 
-void Log::Write(LogLevel level, std::string_view line) {
+void Log::Write(LogLevel level, std::string_view line, std::string_view stackTrace) {
   if (peer.budget && !peer.budget->Admit()) return;
-  if (peer.echo) Echo(level, line);
+  if (peer.echo) Echo(level, line, stackTrace);
   if (peer.dispatching || peer.listeners.empty()) return;
   struct DispatchGuard {
     DispatchGuard() { peer.dispatching = true; }
     ~DispatchGuard() { peer.dispatching = false; }
   } guard;
   const std::string text(line);
+  const std::string trace(stackTrace);
   // A listener may add or remove listeners while it runs; one removed meanwhile is skipped.
   const auto listeners = peer.listeners;
   for (const auto& [id, listener] : listeners)
-    if (IsListening(id)) (*listener)(level, text);
+    if (IsListening(id)) (*listener)(level, text, trace);
 }
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
@@ -69,11 +74,20 @@ void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
-void Log::Exception(std::string_view line) { Write(LogLevel::Exception, line); }
+void Log::Exception(std::string_view line, std::string_view stackTrace) {
+  Write(LogLevel::Exception, line, stackTrace);
+}
 
 int Log::AddListener(Listener listener) {
+  return AddListener(TracedListener(
+      [listener = std::move(listener)](LogLevel level, const std::string& line, const std::string&) {
+        listener(level, line);
+      }));
+}
+
+int Log::AddListener(TracedListener listener) {
   const int id = peer.nextId++;
-  peer.listeners.emplace_back(id, std::make_shared<Listener>(std::move(listener)));
+  peer.listeners.emplace_back(id, std::make_shared<TracedListener>(std::move(listener)));
   return id;
 }
 

@@ -14,13 +14,17 @@ struct Log {
   static void Info(std::string_view line);
   static void Warning(std::string_view line);
   static void Error(std::string_view line);
-  static void Exception(std::string_view line);
-  static void Write(LogLevel level, std::string_view line);
+  // An exception's line, with where it was caught for a stack trace (empty when unknown).
+  static void Exception(std::string_view line, std::string_view stackTrace = {});
+  static void Write(LogLevel level, std::string_view line, std::string_view stackTrace = {});
 
   using Listener = std::function<void(LogLevel, const std::string&)>;
+  // Also hears an exception's stack trace (empty for every other line).
+  using TracedListener = std::function<void(LogLevel, const std::string& line, const std::string& stackTrace)>;
   // Listeners hear every line of their peer in the order added; the id removes one. A line
   // logged from inside a listener is echoed but not handed to listeners again.
   static int AddListener(Listener listener);
+  static int AddListener(TracedListener listener);
   static void RemoveListener(int id);
 
   // Echo writes each line to standard output, whole and flushed, after the peer's prefix,

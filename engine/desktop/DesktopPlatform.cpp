@@ -18,6 +18,7 @@
 #include "engine/openal/OpenAlAudioBackend.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/GUILayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/window/SdlInputSource.h"
 
@@ -36,6 +37,7 @@ DesktopPlatform::DesktopPlatform(Engine& engine, std::unique_ptr<SdlWindow> wind
   // The presenter must come after the systems whose render phase it follows.
   RenderSystem& render = RenderSystem::Current();
   UISystem::Current();
+  GuiSystem::Current();
   auto backend = std::make_unique<GlRenderBackend>();
   renderer_ = backend.get();
   render.SetBackend(std::move(backend));

@@ -7,8 +7,9 @@
 class SdlWindow;
 
 // Dear ImGui drawn over everything else on the window, with the SDL2 and OpenGL 3 backends
-// that Debian's libimgui-dev ships compiled. It hears the window's events; F3 shows and
-// hides it. While hidden it costs nothing.
+// that Debian's libimgui-dev ships compiled. It hears the window's events. It draws the
+// game's immediate-mode GUI pass whenever that has something to show, and its own panels
+// while visible (F3 shows and hides them). With neither it costs nothing.
 class ImGuiOverlay {
  public:
   // The window must outlive the overlay; its GL context must be current.

@@ -168,7 +168,8 @@ void NetworkClient::HandleMessage(uint16_t messageId, std::span<const uint8_t> p
       case MessageHandlers::Result::Malformed: ReportError("malformed " + std::string(name) + " from the host"); return;
     }
   } catch (const std::exception& exception) {
-    Log::Exception("[NetworkClient] " + std::string(name) + " from the host: " + exception.what());
+    Log::Exception("[NetworkClient] " + std::string(name) + " from the host: " + exception.what(),
+                   "  at NetworkClient::HandleMessage (" + std::string(name) + ")");
     if (events_.exception) events_.exception(exception.what());
   }
 }

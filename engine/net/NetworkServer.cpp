@@ -230,7 +230,8 @@ void NetworkServer::HandleMessage(NetworkConnection& connection, uint16_t messag
         return;
     }
   } catch (const std::exception& exception) {
-    Log::Exception("[NetworkServer] " + std::string(name) + " from " + Describe(connection) + ": " + exception.what());
+    Log::Exception("[NetworkServer] " + std::string(name) + " from " + Describe(connection) + ": " + exception.what(),
+                   "  at NetworkServer::HandleMessage (" + std::string(name) + ")");
     if (events_.exception) events_.exception(&connection, exception.what());
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A host and two clients of the game over ENet on 127.0.0.1, each a peer of its own, in a
-// match scene that holds the match controller and the user table as scene objects.
+// match scene that holds the match controller, the user table and the cheat inspector as
+// scene objects.
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkIdentity.h"
+#include "frontend/ServerEntityInspector.h"
 #include "frontend/ServerLocalUsers.h"
 #include "match/CustomNetworkManager.h"
 #include "match/GameManager.h"
@@ -30,6 +32,7 @@ inline void RegisterGameSessionContent() {
       Object* users = Object::Create("ServerLocalUsers");
       users->AddComponent<NetworkIdentity>()->sceneId = 2;
       users->AddComponent<ServerLocalUsers>();
+      Object::Create("ServerEntityInspector")->AddComponent<ServerEntityInspector>();
     });
   });
 }

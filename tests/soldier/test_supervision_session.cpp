@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
+#include "frontend/ServerEntityInspector.h"
 #include "frontend/ServerLocalUsers.h"
 #include "tests/soldier/JoinSession.h"
 
@@ -59,8 +60,7 @@ TEST(SupervisionSession, BeatRepliesCarryThePingAndBeatingFasterEarnsNoExtraHeal
   EXPECT_LE(flooderGain, 11) << "at most the beat before the flood began";
   EXPECT_TRUE(session.host.Logged("[Server][PlayerControl] " + flooder + " beats faster than the heart-beat rate"));
   const int flooderBeats = session.host.Run([&] { return PlayersManager::GetPlayer(flooder)->heartBeatRate; });
-  EXPECT_GE(flooderBeats, 3) << "the flooder is still supervised";
-  EXPECT_LE(flooderBeats, 7) << "at most one beat in 1.5 s is counted";
+  EXPECT_GE(flooderBeats, 70) << "the inspector's rate counts every beat that arrived";
 
   ASSERT_TRUE(session.Until([&] {
     return session.client1.Run([] { return PlayerControl::Local->Health(); }) == healthOf(flooder) &&
@@ -70,15 +70,21 @@ TEST(SupervisionSession, BeatRepliesCarryThePingAndBeatingFasterEarnsNoExtraHeal
 
 TEST(SupervisionSession, APlayerWhosePingStaysAboveTheLimitIsKickedThroughTheErrorPanel) {
   JoinSession session;
-  session.host.Run([] { MatchCallOuts::getAnalytics = [] { return std::string(1500, 'a'); }; });
   session.JoinInTurn([&] {
     // Loopback pings are close to 0 ms, so a limit below 0 makes every ping too high.
     session.host.Run([] { GameManager::Instance->maxPing = -1; });
   });
-  session.host.Run([] {
+  // The inspector has seen the host's own player chat too fast.
+  const std::string analytics = session.host.Run([] {
     ServerLocalUsers::CreateAddUser("Second", "127.0.0.1", "device-client2", UserState::admin, "trusted",
                                     std::chrono::system_clock::now());
+    ServerEntityInspector& inspector = *ServerEntityInspector::Instance;
+    inspector.CheckEntities();
+    for (ServerEntityInspector::EntityInspect& record : inspector.entitesInspect)
+      if (record.player == PlayerControl::Local) record.AddBehaviour(ServerEntityInspector::EntityBehaviour::Chat_Spam);
+    return inspector.GetAnalytics();
   });
+  ASSERT_NE(analytics, "");
   const float joined = session.host.Run([] { return Time::time; });
 
   ASSERT_TRUE(
@@ -89,12 +95,17 @@ TEST(SupervisionSession, APlayerWhosePingStaysAboveTheLimitIsKickedThroughTheErr
   EXPECT_EQ(session.client1.Run([] { return SettingsStore::GetString("ErrorTitle"); }), "You've been kicked!");
   EXPECT_EQ(session.client1.Run([] { return SettingsStore::GetString("ErrorReason"); }), "Reason: high ping.");
 
-  // The host's own player and admins are never kicked; admins get the analytics, cut.
+  // The host's own player and admins are never kicked; admins get the analytics.
   EXPECT_TRUE(session.host.Run([] { return NetworkClient::isConnected(); }));
   EXPECT_TRUE(session.client2.Run([] { return NetworkClient::isConnected(); }));
   session.client2.Run([&] {
     EXPECT_EQ(PlayerControl::Local->myState, UserState::admin);
-    EXPECT_EQ(GameManager::Instance->Subtitle(), "align=left[ADMIN]" + std::string(1024, 'a') + "...");
+    EXPECT_EQ(GameManager::Instance->Subtitle(), "align=left[ADMIN]" + analytics);
   });
+}
+TEST(SupervisionRules, TheAnalyticsTextIsCutAfter1024Characters) {
+  EXPECT_EQ(PlayerControl::AdminData(""), "");
+  EXPECT_EQ(PlayerControl::AdminData(std::string(1024, 'a')), std::string(1024, 'a'));
+  EXPECT_EQ(PlayerControl::AdminData(std::string(1025, 'a')), std::string(1024, 'a') + "...");
 }
 }  // namespace

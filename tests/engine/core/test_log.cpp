@@ -30,6 +30,20 @@ TEST(Log, ListenersHearEveryLineAsWrittenUntilRemoved) {
                           {LogLevel::Exception, "bad cast"}}));
 }
 
+TEST(Log, AnExceptionCarriesWhereItWasCaughtToTracedListenersOnly) {
+  std::vector<std::string> traced;
+  Lines lines;
+  const int tracing = Log::AddListener(
+      [&](LogLevel, const std::string& line, const std::string& trace) { traced.push_back(line + "|" + trace); });
+  const int plain = Capture(lines);
+  Log::Exception("bad cast", "  at Handler");
+  Log::Warning("late");
+  Log::RemoveListener(tracing);
+  Log::RemoveListener(plain);
+  EXPECT_EQ(traced, (std::vector<std::string>{"bad cast|  at Handler", "late|"}));
+  EXPECT_EQ(lines, (Lines{{LogLevel::Exception, "bad cast"}, {LogLevel::Warning, "late"}}));
+}
+
 TEST(Log, ALineLoggedInsideAListenerIsNotHandedBackToListeners) {
   Lines lines;
   const int echoing = Log::AddListener([](LogLevel, const std::string& line) { Log::Info("again: " + line); });
