@@ -1,0 +1,160 @@
+// The host's administration tools between real peers on the shipped match scene with
+// Durareze: the cheat inspector's records, inspection camera and automatic ban, and the debug
+// console, which starts off and which only the host's own player and admins may switch on.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/NpcManager.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/GUILayout.h"
+#include "frontend/MyLog.h"
+#include "frontend/ServerEntityInspector.h"
+#include "match/GameLibrary.h"
+#include "tests/soldier/MatchSceneSession.h"
+
+namespace {
+// Bots have no template of their own yet: a networked object with the bot component stands in,
+// registered on every copy by its network id as the bots are.
+constexpr const char* STAND_IN_BOT = "StandInBot";
+
+struct AdminToolsSession : MatchSceneSession {
+  AdminToolsSession() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      Templates::Register(STAND_IN_BOT, [] {
+        Object* bot = Object::Create(STAND_IN_BOT);
+        bot->AddComponent<NetworkIdentity>();
+        bot->AddComponent<NpcControl>();
+        return bot;
+      });
+    });
+    for (Peer* peer : {&host, &client1}) peer->Run([] { NetworkClient::RegisterPrefab(STAND_IN_BOT); });
+  }
+
+  // A bot spawned by the host at that place; its network id.
+  uint32_t SpawnBot(Vector3 at) {
+    const uint32_t id = host.Run([&] {
+      Object* bot = Object::Instantiate(STAND_IN_BOT, at, Quaternion::identity);
+      NetworkServer::Spawn(bot);
+      return bot->GetComponent<NetworkIdentity>()->netId();
+    });
+    EXPECT_TRUE(Until([&] { return client1.Run([&] { return NpcManager::GetNpcById(id) != nullptr; }); }));
+    return id;
+  }
+
+  void Frames(int frames) { Until([] { return false; }, frames); }
+
+  // The texts of the boxes the console drew at entities this frame.
+  static std::vector<std::string> EntityLabels() {
+    std::vector<std::string> labels;
+    const std::vector<GuiArea>& frame = GuiSystem::Current().frame();
+    for (size_t i = 1; i < frame.size(); ++i)
+      for (const GuiElement& element : frame[i].elements) labels.push_back(element.text);
+    return labels;
+  }
+};
+
+bool HasLabelFor(const std::vector<std::string>& labels, const std::string& name) {
+  for (const std::string& label : labels)
+    if (label.starts_with(name + " [")) return true;
+  return false;
+}
+
+TEST(AdminToolsSession, TheHostsOwnPlayerInspectsABotAndSeesLabelsWithin30MetresOnceItSwitchesTheConsoleOn) {
+  AdminToolsSession session;
+  session.JoinAll({&session.client1});
+  const Vector3 near{40.f, 60.f, 40.f};
+  const uint32_t bot = session.SpawnBot(near);
+  const uint32_t far = session.SpawnBot(near + Vector3(0.f, 0.f, 45.f));
+
+  // The host's own beat gathers every player and bot the match registers.
+  ASSERT_TRUE(session.Until([&] {
+    return session.host.Run([] { return ServerEntityInspector::Instance->entitesInspect.size() == 4; });
+  })) << "two players and two bots";
+  session.host.Run([&] {
+    ServerEntityInspector& inspector = *ServerEntityInspector::Instance;
+    inspector.InspectEntity(bot);
+    EXPECT_EQ(inspector.GetInspectEntity(), &NpcManager::GetNpcById(bot)->gameObject());
+  });
+  session.Frames(240);
+  session.host.Run([&] {
+    const Transform& camera = GameLibrary::Instance->sceneCamera->transform();
+    EXPECT_LT(Vector3::Distance(camera.position(), near + Vector3(10.f, 5.f, 0.f)), 0.5f)
+        << "the scene camera looks on from the first of the four views";
+  });
+
+  // Off by default everywhere: nothing is drawn.
+  for (Peer* peer : {&session.host, &session.client1})
+    peer->Run([] {
+      ASSERT_NE(MyLog::instance, nullptr);
+      EXPECT_FALSE(MyLog::instance->debug);
+      EXPECT_TRUE(GuiSystem::Current().frame().empty());
+    });
+
+  // The back-quote key switches it for the host's own player, not for a plain player.
+  for (Peer* peer : {&session.host, &session.client1})
+    peer->Run([] { ScriptedInput::Install().TapKey(KeyCode::BackQuote); });
+  session.Frames(2);
+  EXPECT_FALSE(session.client1.Run([] { return MyLog::instance->debug; }));
+  session.host.Run([&] {
+    EXPECT_TRUE(MyLog::instance->debug);
+    const std::vector<GuiArea>& frame = GuiSystem::Current().frame();
+    ASSERT_FALSE(frame.empty());
+    const std::vector<GuiElement>& left = frame[0].elements;
+    ASSERT_EQ(left.size(), 4u) << "the gap, the toggle, the own player's box and the log";
+    EXPECT_EQ(left[1].text, "Show Entities True");
+    EXPECT_TRUE(left[2].text.starts_with("[" + std::to_string(PlayerControl::Local->netId()) + "]"));
+    EXPECT_TRUE(left[3].text.ends_with("[Logger] Enabled debug</color>"));
+
+    const std::vector<std::string> labels = AdminToolsSession::EntityLabels();
+    EXPECT_TRUE(HasLabelFor(labels, NpcManager::KeyOf(bot))) << "about 11 m from the camera";
+    EXPECT_FALSE(HasLabelFor(labels, NpcManager::KeyOf(far))) << "more than 30 m away";
+  });
+
+  // The pause menu ends the inspection.
+  session.host.Run([] {
+    GameManager::Instance->TogglePauseMenu();
+    EXPECT_EQ(ServerEntityInspector::Instance->GetInspectEntity(), nullptr);
+    GameManager::Instance->TogglePauseMenu();
+  });
+}
+
+TEST(AdminToolsSession, APlayerAtTheBanScoreIsBannedOnceAndThrownOut) {
+  AdminToolsSession session;
+  session.JoinAll({&session.client1});
+  const uint32_t cheat = session.client1.Run([] { return PlayerControl::Local->netId(); });
+  ASSERT_TRUE(session.Until([&] {
+    return session.host.Run([] { return ServerEntityInspector::Instance->entitesInspect.size() == 2; });
+  }));
+  session.host.Run([&] {
+    ServerEntityInspector& inspector = *ServerEntityInspector::Instance;
+    inspector.shouldBan = true;
+    for (ServerEntityInspector::EntityInspect& record : inspector.entitesInspect)
+      if (record.player && record.player->netId() == cheat) {
+        record.AddBehaviour(ServerEntityInspector::EntityBehaviour::Fly_Hack);
+        record.AddBehaviour(ServerEntityInspector::EntityBehaviour::Speed_Hack);
+      }
+    // As at two privileged beats in a row, before the user table has thrown the player out.
+    inspector.GetAnalytics();
+    EXPECT_NE(inspector.GetAnalytics(), "");
+  });
+  ASSERT_TRUE(
+      session.Until([&] { return !session.client1.Run([] { return NetworkClient::isConnected(); }); }, 900))
+      << "the user table throws the player out";
+  EXPECT_EQ(session.client1.Run([] { return SettingsStore::GetString("ErrorReason"); }), "Reason: cheat detected.");
+  session.Frames(300);
+  EXPECT_EQ(session.host.CountLogged("[SEI] banning user [" + std::to_string(cheat) + "]"), 1)
+      << "later analytics do not ban again";
+}
+}  // namespace
