@@ -56,6 +56,13 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
           return true;
         },
         [] { return GameLaunch::Arrived() && SoldiersView::LinedUp(); }}},
+      // The same line-up under the debug console: the log, the own player's box and labels.
+      {"console",
+       {[] {
+          SoldiersView::Start(true);
+          return true;
+        },
+        [] { return GameLaunch::Arrived() && SoldiersView::LinedUp(); }}},
   };
   return table;
 }

@@ -9,13 +9,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Light.h"
+#include "frontend/MyLog.h"
 #include "match/GameUtility.h"
+#include "match/PlayersManager.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "world/MapManager.h"
 
 namespace {
 thread_local bool linedUp = false;
+thread_local bool withConsole = false;
 
 constexpr float SPACING = 1.7f;
 constexpr float CAMERA_DISTANCE = 7.f;
@@ -43,11 +46,15 @@ Vector3 TowardCamera(Vector3 fallback) {
   return fallback;
 }
 
+// Clear of the network ids the session hands out in a view's match.
+constexpr int CONSOLE_ID_BASE = 900;
+
 // A soldier in the state a deployed one has, with its rifle in hand.
 void Deploy(const LinedUp& soldier, Vector3 at, Quaternion facing, int index) {
   Object* object = Object::Instantiate("Player", at, facing);
   object->name = "LineUp" + std::to_string(index);
   auto* player = object->GetComponent<PlayerControl>();
+  if (withConsole) PlayersManager::RegisterPlayer(std::to_string(CONSOLE_ID_BASE + index), player);
   player->SetupPlayer();
   player->team = soldier.team;
   player->crouch = soldier.crouch;
@@ -90,6 +97,11 @@ class LineUpDirector : public Component {
     StandSceneCamera(ground + toCamera * CAMERA_DISTANCE + Vector3::up * CAMERA_HEIGHT, ground + Vector3::up * 0.6f,
                      CAMERA_FOV);
     Log::Info("[hedgerow] soldiers lined up at " + GameUtility::GetVectorString(ground, 1));
+    if (MyLog* console = MyLog::instance; withConsole && console) {
+      console->ToggleLog();
+      Log::Error("[hedgerow] an error shows in red");
+      Log::Warning("[hedgerow] a warning shows in orange");
+    }
     linedUp = true;
     Object::Destroy(&gameObject());
   }
@@ -98,8 +110,9 @@ class LineUpDirector : public Component {
 
 bool SoldiersView::LinedUp() { return linedUp; }
 
-void SoldiersView::Start() {
+void SoldiersView::Start(bool console) {
   linedUp = false;
+  withConsole = console;
   Object* director = Object::Create("SoldiersView");
   Object::DontDestroyOnLoad(director);
   director->AddComponent<LineUpDirector>();

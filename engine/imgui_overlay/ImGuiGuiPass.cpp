@@ -37,17 +37,22 @@ void DrawRichText(const std::string& text) {
   for (const std::string& line : StringUtil::Split(text, '\n')) RichLine(line);
 }
 
+// The text over a dark, rounded backing as large as the text turned out.
 void Box(const std::string& text) {
   ImDrawList& draw = *ImGui::GetWindowDrawList();
   const ImVec2 padding = ImGui::GetStyle().FramePadding;
-  const ImVec2 size = ImGui::CalcTextSize(RichText::StripTags(text).c_str());
-  const ImVec2 start = ImGui::GetCursorScreenPos();
-  draw.AddRectFilled(start, ImVec2(start.x + size.x + 2 * padding.x, start.y + size.y + 2 * padding.y),
-                     IM_COL32(0, 0, 0, 150), 3.f);
-  ImGui::SetCursorScreenPos(ImVec2(start.x + padding.x, start.y + padding.y));
+  draw.ChannelsSplit(2);
+  draw.ChannelsSetCurrent(1);
+  ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x + padding.x, ImGui::GetCursorScreenPos().y + padding.y));
   ImGui::BeginGroup();
   DrawRichText(text);
   ImGui::EndGroup();
+  const ImVec2 min = ImGui::GetItemRectMin();
+  const ImVec2 max = ImGui::GetItemRectMax();
+  draw.ChannelsSetCurrent(0);
+  draw.AddRectFilled(ImVec2(min.x - padding.x, min.y - padding.y), ImVec2(max.x + padding.x, max.y + padding.y),
+                     IM_COL32(0, 0, 0, 150), 3.f);
+  draw.ChannelsMerge();
   ImGui::Dummy(ImVec2(0.f, padding.y));
 }
 }  // namespace
@@ -63,6 +68,8 @@ void DrawGuiPass(GuiSystem& gui) {
     ImGui::Begin(("##gui" + std::to_string(area++)).c_str(), nullptr,
                  AREA_FLAGS | (hasToggle ? 0 : ImGuiWindowFlags_NoInputs));
     ImGui::SetWindowFontScale(static_cast<float>(each.fontSize) / BASE_FONT_SIZE);
+    // Lines wrap at the area's right edge.
+    ImGui::PushTextWrapPos(0.f);
     for (const GuiElement& element : each.elements) {
       switch (element.kind) {
         case GuiElement::Kind::space: ImGui::Dummy(ImVec2(0.f, element.pixels)); break;
@@ -77,6 +84,7 @@ void DrawGuiPass(GuiSystem& gui) {
         }
       }
     }
+    ImGui::PopTextWrapPos();
     ImGui::End();
   }
 }

@@ -173,6 +173,18 @@ void CheckSoldiers(const Frame& frame) {
   EXPECT_GT(frame.Count(khaki, 0, half), 2 * frame.Count(khaki, half, frame.width)) << "UK on the left";
 }
 
+// The same line-up under the debug console: the log's orange warning and red error at the
+// left, over the soldiers still lined up.
+void CheckConsole(const Frame& frame) {
+  const int left = frame.width / 3;
+  auto orange = [](int r, int g, int b) { return r > 200 && g > 120 && g < 190 && b < 70; };
+  auto red = [](int r, int g, int b) { return r > 200 && g < 60 && b < 60; };
+  EXPECT_GT(frame.Count(orange, 0, left), 40) << "the warnings in orange";
+  EXPECT_GT(frame.Count(red, 0, left), 40) << "the error in red";
+  auto skin = [](int r, int g, int b) { return r > 170 && r - g >= 35 && r - g <= 55 && g - b >= 15 && g - b <= 45; };
+  EXPECT_GT(frame.Count(skin), 200) << "the soldiers' faces";
+}
+
 void CheckDemo(const Frame& frame) {
   const int total = frame.width * frame.height;
   EXPECT_GT(frame.Count(DemoView::kRadialColor, 6), 200) << "the filled radial image";
@@ -250,6 +262,7 @@ const std::vector<ViewCase>& ViewCases() {
       {"weather", CheckSnow, 80},
       {"editor", CheckEditor, 80},
       {"soldiers", CheckSoldiers, 80},
+      {"console", CheckConsole, 80},
       {"editor-terrain", CheckEditorTerrain, 80, {}, kGameResolution, CheckSavedThumbnail},
   };
   return cases;
