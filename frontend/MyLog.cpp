@@ -1,6 +1,7 @@
 #include "frontend/MyLog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bots_vehicles/EntitiesPath.h"
 #include "bots_vehicles/NpcControl.h"
@@ -62,7 +63,8 @@ void MyLog::OnDestroy() {
   if (instance == this) instance = nullptr;
   // Destroyed without being disabled first (the peer shutting down): let go all the same.
   if (logListener_) Log::RemoveListener(std::exchange(logListener_, 0));
-  if (GuiSystem* gui = GuiSystem::Find(); gui && guiDrawer_) gui->RemoveDrawer(std::exchange(guiDrawer_, 0));
+  if (GuiSystem* gui = GuiSystem::Find(); gui && guiDrawer_) gui->RemoveDrawer(guiDrawer_);
+  guiDrawer_ = 0;
 }
 
 void MyLog::Update() {
@@ -97,7 +99,8 @@ void MyLog::EnableLog() {
 void MyLog::DisableLog() {
   Log::Warning("[Logger] Disabled debug");
   if (logListener_) Log::RemoveListener(std::exchange(logListener_, 0));
-  if (guiDrawer_) GuiSystem::Current().RemoveDrawer(std::exchange(guiDrawer_, 0));
+  if (GuiSystem* gui = GuiSystem::Find(); gui && guiDrawer_) gui->RemoveDrawer(guiDrawer_);
+  guiDrawer_ = 0;
 }
 
 std::vector<std::string> MyLog::Entries(const std::string& message, const std::string& stackTrace, LogLevel type) {
