@@ -76,8 +76,9 @@ struct PlayerCallOuts {
 };
 
 // The match-wide services the player object calls on its peer: the map build and the
-// explosion replay of the match controller, the match displays and the bot registry. Each provider sets its entry when it wakes on this peer and clears it when it
-// goes; an empty entry is skipped.
+// explosion replay of the match controller, the match displays and the bot registry. Each
+// provider sets its entry when it wakes on this peer and clears it when it goes; an empty
+// entry is skipped.
 struct MatchCallOuts {
   // The map's object lines and its height and colour pictures (JPEG bytes that decoded
   // within the picture size cap, or empty). The build reports "done-loading-map" through
