@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "match/SharedTypes.h"
 
@@ -77,6 +78,8 @@ class VehicleControl : public NetworkBehaviour {
   // This device's local player drives.
   bool isPlayer = false;
   std::optional<VehicleLocalPlayer> vehicleLocalPlayer;
+  // The world point the local player's seat gun aims at.
+  Vector3 localAimPos;
 
   // The seat list of a tank; null for other kinds.
   std::vector<VehicleSeat>* GetVehicleSeats();
@@ -90,6 +93,7 @@ class VehicleControl : public NetworkBehaviour {
   std::string GetVehicleTeam() const;
   // None when the local player does not sit in this vehicle.
   const VehicleLocalPlayer* VehLocalPlayer() const;
+  Vector3 GetLocalAimPos() const { return localAimPos; }
   // health += |amount|, kept within 0..100, and the repair state starts again.
   void RepairVehicle(int amount);
   // Finds who sits where from the attach points' children.

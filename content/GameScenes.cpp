@@ -116,6 +116,11 @@ void MakeMatchSounds(GameManager& match) {
   match.warAmbience = LoopingSource(owner, "WarAmbience", sounds.warAmbience);
   match.seaSound = LoopingSource(owner, "SeaSound", sounds.sea);
   match.earRing = LoopingSource(owner, "EarRing", sounds.earRing);
+  // The charge's cry plays on the room's own tone, heard flat.
+  auto* roomTone = Object::Create("RoomTone")->AddComponent<AudioSource>();
+  roomTone->transform().SetParent(&owner.transform(), false);
+  roomTone->playOnAwake = false;
+  match.roomToneSound = roomTone;
   // The local player's feedback sounds (hits, hit markers), heard flat.
   auto* feedback = owner.AddComponent<AudioSource>();
   feedback->playOnAwake = false;

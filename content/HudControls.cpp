@@ -3,26 +3,30 @@
 #include <array>
 
 namespace {
-constexpr std::array<HudControl, 11> SOLDIER = {{
-    {"Shoot", "FIRE", {500.f, -170.f}, 140.f},
-    {"Aim", "AIM", {345.f, -60.f}, 100.f},
-    {"Jump", "JUMP", {555.f, -10.f}, 90.f},
-    {"Crouch", "CROUCH", {345.f, -250.f}, 90.f},
-    {"Reload", "RELOAD", {555.f, 110.f}, 80.f},
-    {"Grenade", "GRENADE", {440.f, 110.f}, 80.f},
-    {"Switch", "SWITCH", {200.f, -275.f}, 80.f},
-    {"Sprint", "RUN", {-470.f, 10.f}, 80.f},
-    {"Interact", "USE", {200.f, -165.f}, 80.f},
-    {"Chat", "CHAT", {-570.f, 290.f}, 70.f},
-    {"Scoreboard", "SCORE", {570.f, 290.f}, 70.f},
+constexpr std::array<HudControl, 14> SOLDIER = {{
+    {"Shoot", "FIRE", {500.f, -170.f}, 140.f, "Q"},
+    {"Aim", "AIM", {345.f, -60.f}, 100.f, "E"},
+    {"Jump", "JUMP", {555.f, -10.f}, 90.f, "Jump"},
+    {"Crouch", "CROUCH", {345.f, -250.f}, 90.f, "LeftCtrl"},
+    {"Reload", "RELOAD", {555.f, 110.f}, 80.f, "R"},
+    {"Grenade", "GRENADE", {440.f, 110.f}, 80.f, "G"},
+    {"Gadget", "GADGET", {325.f, 110.f}, 80.f, "Gadget"},
+    {"FireMode", "MODE", {210.f, 20.f}, 70.f, "X"},
+    {"Switch", "SWITCH", {200.f, -275.f}, 80.f, "Tab"},
+    {"Sprint", "RUN", {-470.f, 10.f}, 80.f, "LeftShift"},
+    {"Interact", "USE", {200.f, -165.f}, 80.f, "F"},
+    {"MapScale", "ZOOM", {-405.f, 305.f}, 50.f, "M"},
+    {"Chat", "CHAT", {-405.f, 245.f}, 50.f, ""},
+    {"Scoreboard", "SCORE", {570.f, 290.f}, 70.f, ""},
 }};
 
-constexpr std::array<HudControl, 5> VEHICLE = {{
-    {"VehicleShoot", "FIRE", {500.f, -170.f}, 140.f},
-    {"VehicleZoom", "ZOOM", {345.f, -60.f}, 100.f},
-    {"VehicleSeat", "SEAT", {555.f, -10.f}, 90.f},
-    {"VehicleExit", "EXIT", {345.f, -250.f}, 90.f},
-    {"VehicleCamera", "VIEW", {555.f, 110.f}, 80.f},
+constexpr std::array<HudControl, 6> VEHICLE = {{
+    {"Vehicle_Shoot", "FIRE", {500.f, -170.f}, 140.f, "Q"},
+    {"Vehicle_Shoot_L", "FIRE", {-250.f, -60.f}, 100.f, "Q"},
+    {"Vehicle_Aim", "VIEW", {345.f, -60.f}, 100.f, "E"},
+    {"Vehicle_Repair", "REPAIR", {555.f, 110.f}, 80.f, "R"},
+    {"VehicleSeat", "SEAT", {555.f, -10.f}, 90.f, "Tab"},
+    {"VehicleExit", "EXIT", {345.f, -250.f}, 90.f, "F"},
 }};
 }  // namespace
 

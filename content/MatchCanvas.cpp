@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "content/HudCanvas.h"
+
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,14 +15,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "match/GameManager.h"
-#include "match/ScoreBoard.h"
-#include "match/ScoreUI.h"
 #include "soldier/PlayerHUD.h"
 #include "world/MapManager.h"
 
 namespace {
 const Color kPanel{0.08f, 0.09f, 0.07f, 0.82f};
-const Color kInk{0.93f, 0.9f, 0.82f, 1.f};
 const Color kWarning{1.f, 0.35f, 0.25f, 1.f};
 const Color kButton{0.42f, 0.36f, 0.16f, 1.f};
 const Color kFill{0.62f, 0.55f, 0.25f, 1.f};
@@ -29,15 +28,7 @@ constexpr Vector2 kBottomLeft{0.f, 0.f};
 constexpr Vector2 kMiddle{0.5f, 0.5f};
 constexpr std::string_view kClasses[] = {"assault", "medic", "support", "scout", "tanker"};
 
-Text* Label(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
-  Text* label = PlaceUiChild<Text>(parent, name, anchor, position, size);
-  label->fontSize = fontSize;
-  label->color = kInk;
-  label->alignment = TextAnchor::MiddleCenter;
-  label->raycastTarget = false;
-  label->gameObject().AddComponent<Shadow>()->effectDistance = {1.f, -1.f};
-  return label;
-}
+using HudTemplates::Label;
 
 Button* VoteButton(Transform& parent, std::string_view name, Vector2 position) {
   Image* back = PlaceUiChild<Image>(parent, name, {0.5f, 0.5f}, position, {90.f, 36.f});
@@ -180,6 +171,7 @@ void BuildVotePanel(GameManager& match, Transform& top) {
 
 void BuildMatchCanvas(GameManager& match, MapManager& map) {
   BuildMarkerLayer(match, map);
+  BuildHudCanvas(match);
   BuildBlackScreen();
 
   Object* root = Object::Create("Canvas_Match");
@@ -192,12 +184,6 @@ void BuildMatchCanvas(GameManager& match, MapManager& map) {
   scaler->matchWidthOrHeight = 1.f;
   Transform& top = root->transform();
 
-  // The score banner with the match clock, and the score board; the match loop drives both.
-  Text* clock = Label(top, "Score Banner", {0.5f, 1.f}, {0.f, -12.f}, {200.f, 52.f}, 22);
-  auto* banner = clock->gameObject().AddComponent<ScoreUI>();
-  banner->_timer = clock;
-  match.scoreUI = banner;
-  match.scoreBoard = clock->gameObject().AddComponent<ScoreBoard>();
   BuildResultPanel(match, top);
   BuildVotePanel(match, top);
   match.returnCombat = Label(top, "Return Combat", {0.5f, 0.5f}, {0.f, 120.f}, {700.f, 80.f}, 30);

@@ -5,6 +5,7 @@
 #include "content/ArmsAnimations.h"
 #include "content/ArmsAssets.h"
 #include "content/ArmsParts.h"
+#include "content/HudCanvas.h"
 #include "content/SoldierModels.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/LayerMask.h"
@@ -67,6 +68,9 @@ Object* MakePlayer() {
   // under it; the rig moves its camera as its head.
   Object* pivot = Child(*player, "CameraPivot", {0.f, EYE_HEIGHT, 0.f});
   Object* rig = Child(*pivot, "FirstPersonCamera");
+  // The local player's eyes are the main camera while it plays: world-space labels are seen
+  // through them.
+  rig->tag = "MainCamera";
   auto* view = rig->AddComponent<Camera>();
   view->fieldOfView = hub->camFov;
   // Off in the lobby, where the scene camera shows the map; the deploy switches it on.
@@ -89,6 +93,9 @@ Object* MakePlayer() {
   model->graphicsParent = graphics;
   model->LOD1 = DetailBox(*graphics, "LOD1");
   model->LOD2 = DetailBox(*graphics, "LOD2");
+
+  // Child 3: the name label over the soldier.
+  AddNameLabel(*player);
   return player;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frontend/ServerLocalUsers.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/NetworkConnection.h"
@@ -21,6 +23,25 @@ UserState ServerLocalUsers::GetUserState(std::string_view address, std::string_v
 }
 
 namespace {
+// The count of one address or device id, 0 when it has none.
+int TriesOf(const std::vector<ServerLocalUsers::Tries>& tries, std::string_view key) {
+  for (const ServerLocalUsers::Tries& entry : tries)
+    if (entry.key == key) return entry.count;
+  return 0;
+}
+
+void CountTry(std::vector<ServerLocalUsers::Tries>& tries, std::string_view key) {
+  for (ServerLocalUsers::Tries& entry : tries)
+    if (entry.key == key) {
+      ++entry.count;
+      return;
+    }
+  tries.push_back({std::string(key), 1});
+}
+
+// An empty address and a device id that matches nothing ("null", empty) count nothing.
+bool CountsDevice(std::string_view deviceID) { return user_table::DeviceMatches(deviceID, deviceID); }
+
 Routine AddNextFrame(ServerLocalUsers& table, ServerUser user) {
   if (const ServerUser* existing = user_table::FindDuplicate(table.serverUsers, user)) {
     Log::Info("[ServerUser] " + existing->nick + " already exists as " + EnumName(user.matter));
@@ -60,4 +81,16 @@ void ServerLocalUsers::Sweep() {
       break;
     }
   }
+}
+
+int ServerLocalUsers::WrongCodes(std::string_view address, std::string_view deviceID) const {
+  const int ofAddress = address.empty() ? 0 : TriesOf(wrongCodesByAddress_, address);
+  const int ofDevice = CountsDevice(deviceID) ? TriesOf(wrongCodesByDevice_, deviceID) : 0;
+  return std::max(ofAddress, ofDevice);
+}
+
+int ServerLocalUsers::CountWrongCode(std::string_view address, std::string_view deviceID) {
+  if (!address.empty()) CountTry(wrongCodesByAddress_, address);
+  if (CountsDevice(deviceID)) CountTry(wrongCodesByDevice_, deviceID);
+  return WrongCodes(address, deviceID);
 }

@@ -24,10 +24,22 @@ class ServerLocalUsers : public NetworkBehaviour {
   static void CreateAddUser(std::string nick, std::string address, std::string deviceID, UserState state,
                             std::string reason, std::chrono::system_clock::time_point time);
 
+  struct Tries {
+    std::string key;
+    int count = 0;
+  };
+  // Wrong admin codes typed this match, counted against the sender's address and its device
+  // id alike; the higher of the two counts. Heart-beats and reconnecting change nothing.
+  int WrongCodes(std::string_view address, std::string_view deviceID) const;
+  // Counts one more wrong code and returns the sender's count.
+  int CountWrongCode(std::string_view address, std::string_view deviceID);
+
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
   void Sweep();
+  std::vector<Tries> wrongCodesByAddress_;
+  std::vector<Tries> wrongCodesByDevice_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -24,6 +25,7 @@ class Camera;
 class CanvasGroup;
 class Object;
 class PlayerControl;
+class Minimap;
 class ScoreBoard;
 class ScoreUI;
 class Image;
@@ -32,6 +34,7 @@ class ServerListEntry;
 class Text;
 class Texture2D;
 class Transform;
+class Weapon;
 
 // The match controller: one networked component per match scene on the host and every
 // client. The host decides every setting; clients copy them from the match data text sent
@@ -59,8 +62,6 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // The local player's points in this match.
   int overallScore = 0;
   bool showResult = false;
-  // The score feed's queue: name, "~", id, "~", score for each entry not yet shown.
-  std::vector<std::string> scoreFeedHistory;
 
   // The vote kick: its panel, and the answers counted so far.
   Ref<Object> voteKickPanel;
@@ -77,6 +78,7 @@ class GameManager : public NetworkBehaviour, public MatchState {
   Ref<AudioSource> warAmbience;
   Ref<AudioSource> seaSound;
   Ref<AudioSource> earRing;
+  Ref<AudioSource> roomToneSound;
   Ref<Transform> seaPlane;
   // The two sounds of the result on 1 April: for a victory, and for anything else.
   std::shared_ptr<AudioClip> aprilFoolsWinClip;
@@ -100,6 +102,9 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // The displays and panels the match loop drives.
   Ref<ScoreUI> scoreUI;
   Ref<ScoreBoard> scoreBoard;
+  Ref<Minimap> minimap;
+  // The HUD's movable touch buttons, which the stored HUD layout places by name.
+  std::vector<Ref<Object>> allHUDButtons;
   // The deploy bar; spawn points may be picked while it is fully shown.
   Ref<CanvasGroup> bottomBanner;
   // The deploy button's fill; its parent is the button, whose child 1 is its label.
@@ -180,25 +185,36 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // when the session has no template for it.
   uint32_t SpawnVehicle(VehicleModel model, Vector3 position, Vector3 eulerAngles, bool markNpc);
 
-  // ---- The feeds of the local player's view: kill and chat lines, score entries and the
-  // subtitle, kept as the lines they show; the HUD draws them.
-  struct FeedLine {
-    // A kill line names killer and victim by entity key.
-    std::string murderer;
-    std::string target;
-    DamageType damageType = DamageType::accident;
-    int weaponId = 0;
-    bool headshot = false;
-    // A chat line: its text and its sender's entity key (empty without a sender).
-    std::string chat;
-    std::string sender;
-    // Game time when it came; a kill line shows for 5 s, a chat line for 8 s.
-    float madeAt = 0.f;
+  // ---- The feeds of the local player's view: kill and chat lines, the score feed, the
+  // subtitle and the dropped weapons.
+  // One line of the score feed: its order in the stack (1 the top, 0 free) and its life.
+  struct ScoreFeedTextPool {
+    Ref<Text> scoreText;
+    int scoreOrder = 0;
+    float scoreTimer = 0.f;
   };
-  static constexpr float KILL_LINE_LIFE = 5.f;
-  static constexpr float CHAT_LINE_LIFE = 8.f;
-  // The lines still showing, newest first.
-  std::vector<FeedLine> killFeed;
+  // The list of kill and chat lines, newest first, and their templates.
+  Ref<Transform> killFeedParent;
+  Prefab killFeedObj;
+  Prefab chatFeedObj;
+  Ref<Text> subtitle;
+  // The score feed panel: child 0 its title, child 1 the running total, child 2 the first
+  // line (made from a template, of which the other three lines are copies).
+  Ref<CanvasGroup> scoreFeed;
+  float scoreFeedTimer = 0.f;
+  int scoreFeedOrder = 0;
+  Ref<Text> scoreFeedName;
+  Ref<Text> scoreFeedScore;
+  std::vector<ScoreFeedTextPool> scoreFeedTextPool;
+  Ref<Text> scoreFeedTextReference;
+  // Entries waiting to be shown, oldest first: name, "~", id, "~", score.
+  std::vector<std::string> scoreFeedHistory;
+  bool scoreFeedInQueue = false;
+  // The points shown since the panel last closed, and the total as it counts up.
+  int localScore = 0;
+  float smoothLocalScore = 0.f;
+  // The live dropped-weapon props, oldest first.
+  std::vector<Ref<Weapon>> droppedWeapons;
   // The match's own sound source for feedback sounds (hits, hit markers).
   Ref<AudioSource> soundFX;
 
@@ -209,8 +225,17 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void CreateChat(const PlayerControl* sender, std::string_view text);
   // Queues a score entry for the local player; a "~" in the name is dropped.
   void AddScoreFeedHistory(std::string_view name, std::string_view id, int score);
-  const std::string& Subtitle() const { return subtitle_; }
-  void Subtitle(std::string_view text) { subtitle_ = std::string(text); }
+  // Takes the score feed's lines from its panel; the HUD's set-up calls it.
+  void SetupScoreFeed();
+  // The score feed's frame, in real time.
+  void MoveScoreFeed();
+  // The subtitle line's text, or nothing without its control. A text with "align=left"
+  // shows without it at the lower left.
+  std::string Subtitle() const;
+  void Subtitle(std::string_view text);
+  void AssignSubtitle(Text* control);
+  // A prop of the held weapon falls with the velocity; the oldest of ten goes.
+  void AddDroppedWeapon(const Weapon& weapon, Vector3 velocity);
 
   // ---- The map build and the explosion replay.
   // Puts the map's world together on this peer (terrain, objects, flags, team bases) behind
@@ -270,6 +295,9 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void UpdateKilledBy(const PlayerControl& local);
   void UnderwaterAndFog(const PlayerControl* local);
   void ApplyFlagFills(const std::vector<FlagState>& fills);
+  // The soldier charge, checked on the slow tick.
+  void CheckPotentialCharge();
+  Routine BeganSoliderCharge(std::vector<Ref<AudioSource>> voices);
   // The 0.1 s tick on every peer: the map's destructible objects.
   void FastTick();
   void SetupGame();
@@ -281,10 +309,10 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // The map build and the replay as the player object's transfer asks for them.
   void ProvideMapBuild();
   void WithdrawMapBuild();
-  void AddFeedLine(FeedLine line);
+  Routine QueueScoreFeed();
+  void ShowFeedName(Text* label, std::string_view key, std::string_view localTeam) const;
   std::string _weatherOverride = "none";
   std::string voteKickBy;
-  std::string subtitle_;
   bool explosionRecordFull_ = false;
   // A client's explosions from its connection until the host's record arrives: each record
   // line and whether its crater was dug on the standing map. The wait is short, so a few
@@ -302,6 +330,7 @@ class GameManager : public NetworkBehaviour, public MatchState {
   float syncUpdateTimer = 0.f;
   float switchClassCoolDown = 0.f;
   float playedLongEnough = 0.f;
+  float solidersChargeCoolDown = 0.f;
   // The stored experience total before this match, and the result's counting number.
   int currentScore = 0;
   float smoothOverallScore = 0.f;

@@ -6,10 +6,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/StringUtil.h"
 #include "engine/image/Texture2D.h"
+#include "engine/ui/RawImage.h"
 #include "frontend/GameSettings.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
 #include "match/LoadingUI.h"
+#include "match/Minimap.h"
+#include "match/ScoreUI.h"
 #include "soldier/PlayerCallOuts.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerServerUtility.h"
@@ -28,11 +31,17 @@ constexpr float OPTIMIZE_WAIT = 0.25f;
 constexpr size_t MIN_RECORD_LENGTH = 5;
 constexpr float MINIMAP_MAX_ALPHA = 0.5f;
 
-// Hand-overs to the parts of the match that grow on a built map: the score banner's flag
-// strip, the minimap and the sea. Each does nothing until its owner takes it over.
-void RebuildScoreBannerFlags() {}
-void ShowMinimapPicture(std::shared_ptr<Texture2D>) {}
+// Hand-overs to the parts of the match that grow on a built map: the sea. It does nothing
+// until its owner takes it over.
 void StartSeaSound() {}
+
+void ShowMinimapPicture(Minimap& map, std::shared_ptr<Texture2D> picture) {
+  RawImage* image = map.mapTexture.get();
+  if (!image) return;
+  image->texture = std::move(picture);
+  image->transform().SetLocalEulerAngles({0.f, 0.f, 180.f});
+  image->color = Color::white;
+}
 
 void GenerateDetails() {
   if (TerrainDetailsManager* grass = TerrainDetailsManager::Instance) grass->GenerateDetails();
@@ -78,13 +87,13 @@ Routine GameManager::CreateCustomMap(std::vector<std::string> objectLines, std::
 
   if (MapManager* map = MapManager::Instance) {
     co_await UntilEnded(map->AdjustFlagPoles());
-    RebuildScoreBannerFlags();
+    if (ScoreUI* banner = scoreUI.get()) banner->CheckUI();
     co_await NextFrame();
   }
 
   Overlay("Creating minimap..", 1.f, 1.f);
   if (const TerrainManager* terrain = TerrainManager::Instance; terrain && terrain->terrainHeightMap)
-    ShowMinimapPicture(MinimapPicture(*terrain->terrainHeightMap));
+    if (Minimap* map = minimap.get()) ShowMinimapPicture(*map, MinimapPicture(*terrain->terrainHeightMap));
   co_await Wait(MINIMAP_WAIT);
 
   StartSeaSound();

@@ -71,7 +71,10 @@ void GameManager::Update() {
     LocalPlayerRespawn(*local);
   }
   MatchEndStep();
-  if (local) UpdateTeamColors(*local);
+  if (local) {
+    UpdateTeamColors(*local);
+    MoveScoreFeed();
+  }
   LocalViewEffects();
 }
 
@@ -93,6 +96,7 @@ void GameManager::SlowTick() {
   }
   if (const ScoreUI* banner = scoreUI.get())
     if (Text* clock = banner->_timer.get()) clock->text = MatchLoop::ClockText(waitTimer, currentTime);
+  CheckPotentialCharge();
   const PlayerControl* local = PlayerControl::Local;
   const MapManager* map = MapManager::Instance;
   outOfArea_ = local && map && MatchLoop::IsOutOfArea(map->playgroundBounds, local->transform().position());

@@ -18,6 +18,7 @@
 #include "match/MatchLoop.h"
 #include "match/ViewEffects.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 #include "world/AmbienceManager.h"
 #include "world/MapManager.h"
 #include "world/TerrainManager.h"
@@ -82,7 +83,8 @@ void GameManager::ScreenEffects(const PlayerControl& local) {
   look.mouseX = local.mouseX;
   look.mouseY = local.mouseY;
   look.earRing = ViewEffects::EarRingVolume(muffleSound);
-  look.suppression = Ask(local.callOuts.hudSuppression, 0.f);
+  const PlayerHUD* hud = local.GetPlayerHud();
+  look.suppression = hud ? hud->suppressAmount : 0.f;
   look.camShake = local.camShake;
   const ViewEffects::Blur blur = ViewEffects::BlurTarget(look);
   blurDir = Vector2::Lerp(blurDir, blur.target, std::min(ViewEffects::BLUR_SPEED * Time::unscaledDeltaTime, 1.f));

@@ -186,6 +186,11 @@ RawImage& GameUtility::SetFlagImg(RawImage& image, NationID nation, bool vectorF
   return image;
 }
 
+Vector3 GameUtility::WorldToScreenPoint(const Vector3& worldPoint, const Camera* camera) {
+  if (!camera) return Vector3::zero;
+  return EdgeMarkerPoint(camera->WorldToScreenPoint(worldPoint), Screen::width, Screen::height);
+}
+
 Vector3 GameUtility::EdgeMarkerPoint(const Vector3& p, int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   if (p.z >= 0.f) return Vector3(std::clamp(p.x, 0.f, w), p.y, 0.f);

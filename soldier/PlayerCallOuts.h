@@ -1,26 +1,22 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Color.h"
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 
 class Object;
-class Texture2D;
-class Weapon;
 struct TeamHeadcount;
 
 // A seat's view: the orbiting camera outside, first person inside, or the gun sight.
 enum class VehicleView { far = 0, interior = 1, scope = 2 };
 
-// What the player object's spine calls in the soldier's other components: the HUD, combat,
-// the vehicle seat, movement and the transform copy. Each component sets its entries when it
+// What the player object's spine calls in the soldier's other components: combat, the
+// vehicle seat, movement and the transform copy. Each component sets its entries when it
 // wakes on the same object; an empty entry is skipped, as a missing component would be.
 struct PlayerCallOuts {
   // The owner's frame, in this order around the hub's own steps.
@@ -29,26 +25,24 @@ struct PlayerCallOuts {
   std::function<void()> interactionControl;
   std::function<void()> updateVehicle;
   std::function<void()> footStep;
-  std::function<void()> updateHud;
 
   // The slow tick.
   std::function<void()> vehicleSlowUpdate;
   std::function<void()> exposePlayers;
-  std::function<void()> hudSlowUpdate;
   std::function<bool()> isGrounded;
 
   std::function<bool()> isInVehicle;
   std::function<VehicleView()> vehicleView;
   // The seat hides its occupant's body.
   std::function<bool()> shouldHidePlayer;
+  // A seat sequence (getting in, out or over) runs.
+  std::function<bool()> isBusyWithVehicle;
   // Seated where the view is the vehicle's interior or its scope, which muffles the outside.
   std::function<bool()> isInMufflingView;
   // For the match's view effects, which sit below the soldier: aiming down the sights and
-  // the pitch of the recoil spring in degrees (the combat controller sets both), and the
-  // HUD's suppression level.
+  // the pitch of the recoil spring in degrees (the combat controller sets both).
   std::function<bool()> isAiming;
   std::function<float()> recoilPitch;
-  std::function<float()> hudSuppression;
   // The vehicle and seat this soldier occupies (0, 0 when none).
   std::function<std::pair<uint32_t, int>()> vehicleSeat;
   std::function<void(uint32_t vehicleId, int seat)> setVehicleSeat;
@@ -63,22 +57,11 @@ struct PlayerCallOuts {
   std::function<void()> stopGunSound;
   // The owner's deploy: a fresh inventory, the first slot held, the grenade button usable.
   std::function<void()> initializeInventory;
-  std::function<void()> hideNameLabel;
-
-  // Answers to the player's messages.
-  std::function<void()> flashHealth;
-  // The HUD's hit indicator (this player was hit by someone) and hit crosshair (this
-  // player's shot hit), each turned opaque red for the HUD to fade.
-  std::function<void()> showHitIndicator;
-  std::function<void()> showHitCrosshair;
-  std::function<void(const Color& teamColor)> setLabelColor;
-  std::function<void(std::shared_ptr<Texture2D> classPicture)> setClassLabel;
 };
 
 // The match-wide services the player object calls on its peer: the map build and the
-// explosion replay of the match controller, the match displays and the bot registry. Each
-// provider sets its entry when it wakes on this peer and clears it when it goes; an empty
-// entry is skipped.
+// explosion replay of the match controller and the bot registry. Each provider sets its
+// entry when it wakes on this peer and clears it when it goes; an empty entry is skipped.
 struct MatchCallOuts {
   // The map's object lines and its height and colour pictures (JPEG bytes that decoded
   // within the picture size cap, or empty). The build reports "done-loading-map" through
@@ -90,10 +73,6 @@ struct MatchCallOuts {
   };
   static inline thread_local std::function<void(MapBuild)> mapBuild;
   static inline thread_local std::function<void()> applyExplosionsRecord;
-  // A dead soldier's weapon falls as a prop of the match's dropped weapons, thrown so.
-  static inline thread_local std::function<void(const Weapon& weapon, Vector3 velocity)> addDroppedWeapon;
-  static inline thread_local std::function<void(Object&)> registerOnMiniMap;
-  static inline thread_local std::function<void(Object&)> unregisterOnMiniMap;
   static inline thread_local std::function<void(TeamHeadcount&)> countBots;
   // Moves every bot with a rigid body to the last position the host sent for it.
   static inline thread_local std::function<void()> snapBotsToReceived;

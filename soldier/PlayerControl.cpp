@@ -15,9 +15,10 @@
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/LoadingUI.h"
-#include "soldier/PlayerHUD.h"
+#include "match/Minimap.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerCombat.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 
 void PlayerControl::Start() {
@@ -67,7 +68,7 @@ void PlayerControl::SetupPlayer() {
     capsule->material = noFricMat;
     if (characterGraphics) characterGraphics->controllerColliders.emplace_back(capsule);
     if (GameSettings::Username.Stored()) _playerID = StringUtil::Utf8Truncate(GameSettings::Username.Read(), 12);
-    if (playerHUD) playerHUD->Setup();
+    if (PlayerHUD* hud = playerHUD.get()) hud->Setup();
   }
   _lookDir.y = transform().eulerAngles().y;
 
@@ -82,11 +83,13 @@ void PlayerControl::SetupPlayer() {
 }
 
 void PlayerControl::RegisterOnMiniMap() {
-  if (GameManager::Instance && MatchCallOuts::registerOnMiniMap) MatchCallOuts::registerOnMiniMap(gameObject());
+  if (const GameManager* match = GameManager::Instance)
+    if (Minimap* minimap = match->minimap.get()) minimap->RegisterOnMap(transform());
 }
 
 void PlayerControl::OnDisable() {
-  if (GameManager::Instance && MatchCallOuts::unregisterOnMiniMap) MatchCallOuts::unregisterOnMiniMap(gameObject());
+  if (const GameManager* match = GameManager::Instance)
+    if (Minimap* minimap = match->minimap.get()) minimap->UnregisterOnMap(transform());
   // The next match scene must not find the last one's player as its own.
   if (Local == this) Local = nullptr;
 }

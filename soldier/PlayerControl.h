@@ -15,6 +15,7 @@
 #include "match/BeatCounter.h"
 #include "match/RateWindow.h"
 #include "match/SharedTypes.h"
+#include "soldier/ChatRules.h"
 #include "soldier/PlayerCallOuts.h"
 
 class Animator;
@@ -163,6 +164,8 @@ class PlayerControl : public NetworkBehaviour {
   bool IsInVehicle() const { return callOuts.isInVehicle && callOuts.isInVehicle(); }
   VehicleView GetVehicleView() const { return callOuts.vehicleView ? callOuts.vehicleView() : VehicleView::interior; }
   bool ShouldHidePlayer() const { return callOuts.shouldHidePlayer && callOuts.shouldHidePlayer(); }
+  // On the host: the address of the connection that owns this player; empty elsewhere.
+  std::string ConnectionAddress() const;
 
   // Runs once per copy: when the network starts the copy, or when the hub starts.
   void SetupPlayer();
@@ -203,6 +206,10 @@ class PlayerControl : public NetworkBehaviour {
   void CmdSwitchTeam(const std::string& _team);
   void CmdSyncPlayersData(const std::string& _name, int32_t _class, const std::string& _deviceID);
   void CmdUpdateClass(int32_t _class);
+  // A typed line, a vote answer or a notice of the host's own player; the host resolves it.
+  void CmdSendChat(const std::string& _chat);
+  // Asks the host to open a vote to kick player `_id`; `_by` must be this player.
+  void CmdVoteKick(uint32_t _id, uint32_t _by);
 
   // Remote calls: host to every copy.
   void RpcCallAnimation(const std::string& _animName);
@@ -220,6 +227,7 @@ class PlayerControl : public NetworkBehaviour {
   void RpcSwitchTeam(const std::string& _team);
   void RpcUpdateName(const std::string& _myName);
   void RpcUpdateClass(int32_t _class);
+  void RpcSendChat(const std::string& _chat);
   const CallTable& networkCalls() const override;
 
   // On the host: disconnects the connection that owns this player object. Kicks schedule
@@ -279,6 +287,11 @@ class PlayerControl : public NetworkBehaviour {
   // The heart-beat handling once the beat has been counted.
   void SuperviseBeat(bool regenerate);
   UserState StandingOnHost() const;
+  // The chat: the host's command table, and what a reply shows on the sender's device and
+  // on every other copy.
+  std::string ResolveChatCommand(std::string line);
+  std::string OwnReply(const std::string& line);
+  static std::string OthersReply(const std::string& line);
   void Regenerate();
   // Whether a damage command names only what its sender may report.
   bool MayRelayDamage(uint8_t _dmgType, uint32_t _target, uint8_t _isNPC) const;
@@ -315,6 +328,8 @@ class PlayerControl : public NetworkBehaviour {
   Ref<PlayerCombat> playerCombat;
   // On the host: this device's explosion reports, on the host's real clock.
   RateWindow explosionReports_{MAX_EXPLOSION_REPORTS, 1.0};
+  // On the host: this player's chat lines, on the host's real clock.
+  RateWindow chatLines_{ChatRules::MAX_LINES_PER_SECOND, 1.0};
   Ref<PlayerHUD> playerHUD;
 
   // On the host: the real time of the last counted heart-beat, and whether beats came

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Outline.h"
 #include "match/GameLibrary.h"
+#include "match/GameManager.h"
 #include "match/RespawnRules.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/DeathRules.h"
@@ -50,7 +51,7 @@ Routine PlayerControl::Death() {
     if (callOuts.holdNothing) callOuts.holdNothing();
   }
   if (characterGraphics) characterGraphics->SetLOD(0);
-  if (callOuts.hideNameLabel) callOuts.hideNameLabel();
+  if (PlayerHUD* hud = playerHUD.get()) hud->HideNameLabel();
   DropHeldItem();
   if (callOuts.stopGunSound) callOuts.stopGunSound();
   PlayDeathAnimation(wasProne);
@@ -64,8 +65,8 @@ void PlayerControl::DropHeldItem() {
   if (const Weapon* weapon = held.weapon.get()) {
     weapon->gameObject().SetActive(false);
     // Only near the camera is the weapon worth a prop of its own.
-    if (localCamDist < WEAPON_DROP_DISTANCE && MatchCallOuts::addDroppedWeapon)
-      MatchCallOuts::addDroppedWeapon(*weapon, myRigidVel + transform().forward());
+    if (GameManager* match = GameManager::Instance; match && localCamDist < WEAPON_DROP_DISTANCE)
+      match->AddDroppedWeapon(*weapon, myRigidVel + transform().forward());
   }
   if (const Gadget* gadget = held.gadget.get()) gadget->gameObject().SetActive(false);
 }

@@ -145,7 +145,7 @@ Routine PlayerControl::Respawn(std::string spawnData, uint32_t vehicle) {
     safeToDeploy = false;
     if (GameManager* match = GameManager::Instance) match->SetDeployButton(true);
     if (callOuts.initializeInventory) callOuts.initializeInventory();
-    if (callOuts.flashHealth) callOuts.flashHealth();
+    if (PlayerHUD* shown = playerHUD.get()) shown->FlashHealth();
   }
   transform().SetEulerAngles(spawnRot);
   PlaceAt(spawnPos);

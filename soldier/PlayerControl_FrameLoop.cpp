@@ -14,6 +14,7 @@
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 
 namespace {
 void Call(const std::function<void()>& callOut) {
@@ -97,7 +98,7 @@ void PlayerControl::SlowUpdate() {
     if (const Transform* head = characterGraphics ? characterGraphics->GetBoneHead() : nullptr)
       isUnderWater = head->position().y < 0.05f;
     if (GameManager::Instance) {
-      Call(callOuts.hudSlowUpdate);
+      if (PlayerHUD* hud = playerHUD.get()) hud->SlowUpdate();
       if (near) {
         groundRaycastCooldown -= 0.5f;
         if (groundRaycastCooldown < 0.f) {
@@ -121,6 +122,6 @@ void PlayerControl::FearScream() {
 }
 
 void PlayerControl::GraphicsControl() {
-  Call(callOuts.updateHud);
+  if (PlayerHUD* hud = playerHUD.get()) hud->UpdateHUD();
   exposeTimer -= Time::deltaTime;
 }

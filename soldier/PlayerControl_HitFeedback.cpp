@@ -6,6 +6,7 @@
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 
 namespace {
 void PlaySoundFX(const std::shared_ptr<AudioClip>& clip) {
@@ -17,7 +18,7 @@ void PlaySoundFX(const std::shared_ptr<AudioClip>& clip) {
 void PlayerControl::GotHitFrom(Object* attacker) {
   healthRegenCooldown = HIT_REGEN_COOLDOWN;
   if (this == Local) {
-    if (attacker && callOuts.showHitIndicator) callOuts.showHitIndicator();
+    if (PlayerHUD* hud = playerHUD.get(); hud && attacker) hud->ShowHitIndicator();
     if (const GameLibrary* library = GameLibrary::Instance; library && !library->bulletImpactBody.empty())
       PlaySoundFX(library->bulletImpactBody[Random::Range(0, static_cast<int>(library->bulletImpactBody.size()))]);
     camShake = 1.f;
@@ -28,5 +29,5 @@ void PlayerControl::GotHitFrom(Object* attacker) {
 void PlayerControl::HitMarker(bool headshot) {
   if (const GameLibrary* library = GameLibrary::Instance)
     PlaySoundFX(headshot ? library->hitMarkerHeadshot : library->hitMarker);
-  if (callOuts.showHitCrosshair) callOuts.showHitCrosshair();
+  if (PlayerHUD* hud = playerHUD.get()) hud->ShowHitCrosshair();
 }

@@ -8,10 +8,11 @@
 #include "match/GameUtility.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 
 // Ids follow the order of the player object's message table: commands 1 to 10, remote calls
-// from 11. The chat and vote-kick messages keep their places (6, 7, 18).
+// from 11.
 const CallTable& PlayerControl::networkCalls() const {
   static const auto calls = NetworkCalls<PlayerControl>()
                                 .Command(1, "CmdCallAnimation", &PlayerControl::CmdCallAnimation)
@@ -19,6 +20,8 @@ const CallTable& PlayerControl::networkCalls() const {
                                 .Command(3, "CmdRunning", &PlayerControl::CmdRunning)
                                 .Command(4, "CmdDamageEntities", &PlayerControl::CmdDamageEntities)
                                 .Command(5, "CmdRespawn", &PlayerControl::CmdRespawn)
+                                .Command(6, "CmdSendChat", &PlayerControl::CmdSendChat)
+                                .Command(7, "CmdVoteKick", &PlayerControl::CmdVoteKick)
                                 .Command(8, "CmdSwitchTeam", &PlayerControl::CmdSwitchTeam)
                                 .Command(9, "CmdSyncPlayersData", &PlayerControl::CmdSyncPlayersData)
                                 .Command(10, "CmdUpdateClass", &PlayerControl::CmdUpdateClass)
@@ -29,6 +32,7 @@ const CallTable& PlayerControl::networkCalls() const {
                                 .ClientRpc(15, "RpcKillMe", &PlayerControl::RpcKillMe)
                                 .ClientRpc(16, "RpcDamageEntities", &PlayerControl::RpcDamageEntities)
                                 .ClientRpc(17, "RpcRespawn", &PlayerControl::RpcRespawn)
+                                .ClientRpc(18, "RpcSendChat", &PlayerControl::RpcSendChat)
                                 .ClientRpc(19, "RpcErrorPanel", &PlayerControl::RpcErrorPanel)
                                 .ClientRpc(20, "RpcSwitchTeam", &PlayerControl::RpcSwitchTeam)
                                 .ClientRpc(21, "RpcUpdateName", &PlayerControl::RpcUpdateName)
@@ -126,7 +130,7 @@ void PlayerControl::RpcSwitchTeam(const std::string& _team) {
   team = _team;
   if (GameManager* match = GameManager::Instance) {
     if (isOwned()) match->SuggestRespawnPoint();
-    if (callOuts.setLabelColor) callOuts.setLabelColor(team == "Blue" ? match->blueColor : match->redColor);
+    if (PlayerHUD* hud = playerHUD.get()) hud->SetLabelColor(team == "Blue" ? match->blueColor : match->redColor);
   }
   Log::Info("[" + name() + "] " + _playerID + " switched to " + team + " team");
 }
@@ -148,11 +152,11 @@ void PlayerControl::CmdUpdateClass(int32_t _class) {
 void PlayerControl::RpcUpdateClass(int32_t _class) {
   if (isOwned() || _class < 0 || _class >= static_cast<int32_t>(enum_names::ClassRole.size())) return;
   myClass = static_cast<ClassRole>(_class);
-  if (auto picture = ClassLabelPicture(myClass); picture && callOuts.setClassLabel)
-    callOuts.setClassLabel(std::move(picture));
+  if (PlayerHUD* hud = playerHUD.get())
+    if (auto picture = ClassLabelPicture(myClass)) hud->SetClassLabel(std::move(picture));
 }
 
 void PlayerControl::RpcUpdateHealth(int32_t _health, uint8_t _increased) {
-  if (isOwned() && _increased == 1 && callOuts.flashHealth) callOuts.flashHealth();
+  if (PlayerHUD* hud = playerHUD.get(); hud && isOwned() && _increased == 1) hud->FlashHealth();
   health = _health;
 }

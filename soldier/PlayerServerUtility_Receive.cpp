@@ -10,6 +10,7 @@
 #include "match/PlayersManager.h"
 #include "match/TeamChoice.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 #include "world/MapFolder.h"
 
@@ -80,8 +81,8 @@ void PlayerServerUtility::ApplyPlayersTable(std::string_view text) const {
       player->callOuts.setVehicleSeat(entry.currentVehicleId, entry.currentVehicleSeat);
     else
       Log::Warning("[ServerUtillity] vehicle script not found!");
-    if (auto picture = PlayerControl::ClassLabelPicture(entry.myClass); picture && player->callOuts.setClassLabel)
-      player->callOuts.setClassLabel(std::move(picture));
+    if (PlayerHUD* hud = player->GetPlayerHud())
+      if (auto picture = PlayerControl::ClassLabelPicture(entry.myClass)) hud->SetClassLabel(std::move(picture));
   }
 }
 

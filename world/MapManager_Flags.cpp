@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
+#include "match/Minimap.h"
 #include "soldier/PlayerControl.h"
 #include "world/CaptureRules.h"
 #include "world/FlagUI.h"
@@ -112,6 +113,9 @@ void MapManager::CreateFlag(std::string_view flagName, Vector3 position, Vector3
   }
   flags.push_back(std::move(flag));
   MakeFlagButton(flagName);
+  if (const GameManager* match = GameManager::Instance)
+    if (Minimap* minimap = match->minimap.get())
+      minimap->CreateMapObject(minimap->uiFlagPrefab, object->transform(), nullptr, nullptr);
   flagsDefaultPos.push_back(position);
   flagsDefaultRot.push_back(eulerAngles);
 }

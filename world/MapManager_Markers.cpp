@@ -14,6 +14,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/NumberText.h"
 #include "match/GameManager.h"
+#include "match/Minimap.h"
 #include "soldier/PlayerControl.h"
 #include "world/FlagUI.h"
 #include "world/MapManager.h"
@@ -24,6 +25,15 @@ constexpr float CAPTURE_PERIOD = 1.f;
 
 void Place(RectTransform& rect, Vector3 screen) { rect.SetAnchoredPosition(Vector2(screen.x, screen.y)); }
 void Scale(Transform& transform, float scale) { transform.SetLocalScale(Vector3::one * scale); }
+// The minimap's flag marker shows what the flag's button shows.
+void CopyFlagLook(const FlagUI& button, FlagUI& onMap) {
+  if (onMap.fill && button.fill) {
+    onMap.fill->color = button.fill->color;
+    onMap.fill->SetFillAmount(button.fill->fillAmount());
+  }
+  if (onMap.mainCol && button.mainCol) onMap.mainCol->color = button.mainCol->color;
+  if (onMap._name && button._name) onMap._name->text = button._name->text;
+}
 bool Aiming(const PlayerControl& local) { return local.callOuts.isAiming && local.callOuts.isAiming(); }
 }  // namespace
 
@@ -118,5 +128,7 @@ void MapManager::UpdateFlagButtons() {
     }
     if (Image* holder = marker->mainCol.get())
       holder->color = MarkerRules::HolderColor(fill, match->redColor, match->blueColor);
+    if (const Minimap* minimap = match->minimap.get(); minimap && k < minimap->mapFlags.size())
+      if (FlagUI* onMap = minimap->mapFlags[k].get()) CopyFlagLook(*marker, *onMap);
   }
 }

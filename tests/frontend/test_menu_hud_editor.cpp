@@ -92,7 +92,7 @@ TEST_F(HudEditor, ADragStopsAtTheScreensEdgeAndSwapShowsTheOtherLayout) {
   Click("SWAP Button");
   EXPECT_EQ(menu->controlsHudTypeStat->text, "PLAYER");
   EXPECT_EQ(Object::Find("Shoot"), nullptr);
-  EXPECT_NE(Object::Find("VehicleShoot"), nullptr);
+  EXPECT_NE(Object::Find("Vehicle_Shoot"), nullptr);
   Click("SWAP Button");
   EXPECT_EQ(menu->controlsHudTypeStat->text, "VEHICLE");
   EXPECT_NE(Object::Find("Shoot"), nullptr);

@@ -22,6 +22,7 @@
 #include "match/ScoreUI.h"
 #include "soldier/PlayerCallOuts.h"
 #include "soldier/PlayerControl.h"
+#include "tests/match/FeedLines.h"
 #include "tests/match/GameSessionFixture.h"
 #include "world/MapManager.h"
 
@@ -147,8 +148,7 @@ TEST(MatchLoopSession, ASoldierOutOfTheAreaIsHitForBoundsAfterTenSecondsAndEvery
   const auto hitOnHost = [&] {
     const auto [deaths, escapes, now] = session.host.Run([&] {
       int lines = 0;
-      for (const GameManager::FeedLine& line : GameManager::Instance->killFeed)
-        lines += line.chat.find("tried to escape") != std::string::npos ? 1 : 0;
+      for (const std::string& line : FeedLines()) lines += line.find("tried to escape") != std::string::npos ? 1 : 0;
       return std::tuple{PlayersManager::GetPlayerById(victim)->deathCount, lines,
                         static_cast<float>(Time::timeAsDouble)};
     });

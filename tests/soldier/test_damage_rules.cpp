@@ -10,6 +10,7 @@
 #include "bots_vehicles/NpcManager.h"
 #include "bots_vehicles/VehicleControl.h"
 #include "bots_vehicles/VehiclesManager.h"
+#include "content/HudCanvas.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -24,6 +25,7 @@
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerServerUtility.h"
+#include "tests/match/FeedLines.h"
 
 namespace {
 using Feeds = std::vector<std::string>;
@@ -47,6 +49,10 @@ class DamageRules : public ::testing::Test {
   DamageRules() {
     Clear();
     match = Object::Create("GameManager")->AddComponent<GameManager>();
+    HudTemplates::Register();
+    match->killFeedParent = &Object::Create("Kill Feed")->transform();
+    match->killFeedObj = {std::string(HudTemplates::KILL_FEED_LINE)};
+    match->chatFeedObj = {std::string(HudTemplates::CHAT_FEED_LINE)};
     match->soundFX = match->gameObject().AddComponent<AudioSource>();
     match->soundFX->playOnAwake = false;
     auto* library = Object::Create("GameLibrary")->AddComponent<GameLibrary>();
@@ -98,12 +104,12 @@ class DamageRules : public ::testing::Test {
                                          0, why);
   }
 
-  // The feed's lines, newest first: "killer>victim" or "sender:text".
-  Feeds KillLines() const {
-    Feeds lines;
-    for (const GameManager::FeedLine& line : match->killFeed)
-      lines.push_back(line.chat.empty() ? line.murderer + ">" + line.target : line.sender + ":" + line.chat);
-    return lines;
+  // The feed's lines, newest first: "killer>victim" as shown, or a chat line's text.
+  static Feeds KillLines() { return FeedLines(); }
+  // A feed with no lines, as a new case starts.
+  void ClearFeed() const {
+    for (Transform* line : match->killFeedParent->children()) Object::Destroy(&line->gameObject());
+    engine.Frame(1.f / 60.f);
   }
   std::vector<std::string> HitMarkers() const {
     std::vector<std::string> clips;
@@ -112,7 +118,7 @@ class DamageRules : public ::testing::Test {
     return clips;
   }
 
-  Engine engine;
+  mutable Engine engine;
   GameManager* match = nullptr;
 };
 
@@ -135,16 +141,16 @@ TEST_F(DamageRules, FriendlyFireDecidesWhetherTeamMatesAndOnesOwnBlastHurtAndAKi
   } cases[] = {
       {false, "Red", 0, 100, 0, 0, 0, 0, {}, {}},
       {false, "Red", 1, 100, 0, 0, 0, 0, {}, {}},
-      {true, "Red", 0, -20, -1, 1, 1, 0, {"Player1>Player2"}, {}},
-      {true, "Red", 1, -50, -1, 1, 1, 0, {"Player1>Player1"}, {}},
-      {false, "Blue", 0, -20, 1, 0, 1, 1, {"Player1>Player2"}, {"P2~KILL~50"}},
-      {true, "Blue", 0, -20, 1, 0, 1, 1, {"Player1>Player2"}, {"P2~KILL~50"}},
+      {true, "Red", 0, -20, -1, 1, 1, 0, {"P1>P2"}, {}},
+      {true, "Red", 1, -50, -1, 1, 1, 0, {"P1>P1"}, {}},
+      {false, "Blue", 0, -20, 1, 0, 1, 1, {"P1>P2"}, {"P2~KILL~50"}},
+      {true, "Blue", 0, -20, 1, 0, 1, 1, {"P1>P2"}, {"P2~KILL~50"}},
   };
   for (const Case& c : cases) {
     Clear();
     match->friendlyFire = c.friendlyFire;
     match->redScore = match->blueScore = 0;
-    match->killFeed.clear();
+    ClearFeed();
     match->scoreFeedHistory.clear();
     PlayerControl* shooter = Player(1, "Red");
     PlayerControl* victim = Player(2, c.victimTeam);
@@ -193,15 +199,15 @@ TEST_F(DamageRules, AVehicleBelowOneIsDestroyedAndOnlyOneBlownUpTakesItsCrewWith
     const char* entry;
   } cases[] = {
       {8, -3, 0, 0, {}, "P1~VEHICLE DESTROY~250"},
-      {13, -8, 2, 2, {"Player1>NPC3", "Player1>Player2"}, "P1~VEHICLE DESTROY~250"},
-      {500, -60, 2, 2, {"Player1>NPC3", "Player1>Player2"}, "P1~VEHICLE DESTROY~250"},
+      {13, -8, 2, 2, {"P1>BOT", "P1>P2"}, "P1~VEHICLE DESTROY~250"},
+      {500, -60, 2, 2, {"P1>BOT", "P1>P2"}, "P1~VEHICLE DESTROY~250"},
       {3, 2, 0, 0, {}, "P1~VEHICLE HIT~3"},
   };
   int repairsRestarted = 0;
   for (const Case& c : cases) {
     Clear();
     match->redScore = 0;
-    match->killFeed.clear();
+    ClearFeed();
     match->scoreFeedHistory.clear();
     repairsRestarted = 0;
     PlayerControl* shooter = Player(1, "Red");
@@ -264,13 +270,13 @@ TEST_F(DamageRules, ABotsKillScoresForItsTeamAndOnlyAPlayerVictimMakesAFeedLine)
   EXPECT_EQ(local->Health(), -100);
   EXPECT_EQ(local->deathCount, 1);
   EXPECT_EQ(local->GetGotHitFrom(), &shooter->gameObject());
-  EXPECT_EQ(KillLines(), Feeds{"NPC2>Player1"});
+  EXPECT_EQ(KillLines(), Feeds{"BOT>P1"});
 
   PlayerServerUtility::HandleDamageRPC(Type(DamageType::bullet), 2, 200, 2, 3, 1, "0");
   EXPECT_EQ(victimBot->health, -100);
   EXPECT_EQ(shooter->kills, 2);
   EXPECT_EQ(match->redScore, 2);
-  EXPECT_EQ(KillLines(), Feeds{"NPC2>Player1"}) << "a bot killing a bot makes no line";
+  EXPECT_EQ(KillLines(), Feeds{"BOT>P1"}) << "a bot killing a bot makes no line";
   EXPECT_TRUE(match->scoreFeedHistory.empty()) << "bots get no score feed";
   EXPECT_TRUE(HitMarkers().empty());
   EXPECT_EQ(victimBot->gotHitFrom, Vector3(3, 0, 4));
@@ -335,7 +341,7 @@ TEST_F(DamageRules, AnAccidentKillsWithoutCreditAndNamesItsDeathAgainForTheDead)
   EXPECT_EQ(swimmer->GetGotHitFrom(), nullptr);
   Accident(2, 100, "drown");
   EXPECT_EQ(swimmer->deathCount, 1) << "the dead take no more damage";
-  const std::string line = "Player2:P2 <i><color=grey>drowned.</color></i>";
+  const std::string line = "P2 drowned.";
   EXPECT_EQ(KillLines(), (Feeds{line, line}));
   EXPECT_EQ(match->redScore + match->blueScore, 0);
 }

@@ -15,6 +15,7 @@
 #include "engine/net/NetworkServer.h"
 #include "match/ExplosionPayload.h"
 #include "match/GameUtility.h"
+#include "tests/match/FeedLines.h"
 #include "tests/soldier/MatchSceneSession.h"
 #include "world/MapPicture.h"
 
@@ -150,17 +151,17 @@ TEST_F(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByAL
     EXPECT_EQ(StandingsOn(*peer, thrower, victim), expected) << peer->name();
     EXPECT_EQ(GroundAround(*peer, blast), crater) << peer->name() << " dug the same crater";
     peer->Run([&] {
-      const std::vector<GameManager::FeedLine>& feed = GameManager::Instance->killFeed;
-      ASSERT_EQ(feed.size(), 1u) << peer->name();
-      EXPECT_EQ(feed[0].murderer, PlayersManager::KeyOf(thrower));
-      EXPECT_EQ(feed[0].target, victimKey);
-      EXPECT_EQ(feed[0].damageType, DamageType::grenade);
+      const std::string killer = PlayersManager::GetPlayerById(thrower)->_playerID;
+      EXPECT_EQ(FeedLines(), std::vector<std::string>{killer + ">" + PlayersManager::GetPlayer(victimKey)->_playerID})
+          << peer->name();
     });
   }
-  const std::string victimName = session.client1.Run([&] { return PlayersManager::GetPlayer(victimKey)->_playerID; });
-  EXPECT_EQ(session.client1.Run([] { return GameManager::Instance->scoreFeedHistory; }),
-            std::vector<std::string>{victimName + "~KILL~50"});
-  EXPECT_TRUE(session.client2.Run([] { return GameManager::Instance->scoreFeedHistory.empty(); }));
+  // The kill's points go to the thrower's own score feed alone.
+  const auto points = [](Peer& peer) {
+    return peer.Run([] { return GameManager::Instance->localScore + GameManager::Instance->overallScore; });
+  };
+  EXPECT_EQ(points(session.client1), 50);
+  EXPECT_EQ(points(session.client2), 0);
 
   // A player who joins now replays the record onto the official map it builds.
   session.Configure(session.late);

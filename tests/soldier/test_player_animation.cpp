@@ -7,8 +7,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/ui/Image.h"
 #include "soldier/AnimationRules.h"
 #include "soldier/InventoryItem.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/Weapon.h"
 #include "tests/soldier/SoldierScene.h"
 
@@ -229,12 +231,15 @@ TEST(PlayerAnimation, AHitShakesTheVictimsCameraAndOnlyAnAttackerLightsTheIndica
   SoldierScene scene;
   scene.match->soundFX = Object::Create("SoundFX")->AddComponent<AudioSource>();
   PlayerControl& victim = scene.Deployed("Blue", Vector3::zero, true);
-  int indicator = 0, crosshair = 0;
-  victim.callOuts.showHitIndicator = [&] { ++indicator; };
-  victim.callOuts.showHitCrosshair = [&] { ++crosshair; };
+  // The HUD's marks, as its set-up finds them in a match, faded out.
+  PlayerHUD& hud = *victim.GetPlayerHud();
+  hud.hit_Indicator = Object::Create("Hit_Indicator")->AddComponent<Image>();
+  hud.crosshairHit = Object::Create("Hit_Crosshair")->AddComponent<Image>();
+  hud.hit_Indicator->color = hud.crosshairHit->color = Color::clear;
+  const Color opaqueRed{1.f, 0.f, 0.f, 1.f};
 
   victim.GotHitFrom(nullptr);
-  EXPECT_EQ(indicator, 0);
+  EXPECT_EQ(hud.hit_Indicator->color, Color::clear);
   EXPECT_EQ(victim.GetGotHitFrom(), nullptr);
   EXPECT_FLOAT_EQ(victim.camShake, 1.f);
   EXPECT_FLOAT_EQ(victim.healthRegenCooldown, 30.f);
@@ -246,11 +251,12 @@ TEST(PlayerAnimation, AHitShakesTheVictimsCameraAndOnlyAnAttackerLightsTheIndica
   EXPECT_EQ(victim.GetGotHitFrom(), nullptr) << "not its own attacker";
   Object* enemy = Object::Create("Player9");
   victim.GotHitFrom(enemy);
-  EXPECT_EQ(indicator, 2);
+  EXPECT_EQ(hud.hit_Indicator->color, opaqueRed);
   EXPECT_EQ(victim.GetGotHitFrom(), enemy);
 
+  EXPECT_EQ(hud.crosshairHit->color, Color::clear);
   victim.HitMarker(true);
-  EXPECT_EQ(crosshair, 1);
+  EXPECT_EQ(hud.crosshairHit->color, opaqueRed);
 
   victim.HitReaction();
   EXPECT_TRUE(SoldierScene::Body(victim).GetNextAnimatorStateInfo(4).IsName("Reaction"));

@@ -8,7 +8,9 @@
 
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Time.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "engine/net/NetworkClient.h"
 #include "frontend/ServerEntityInspector.h"
 #include "frontend/ServerLocalUsers.h"
@@ -85,6 +87,8 @@ TEST(SupervisionSession, APlayerWhosePingStaysAboveTheLimitIsKickedThroughTheErr
     return inspector.GetAnalytics();
   });
   ASSERT_NE(analytics, "");
+  // The admin's subtitle line, as its HUD finds it in a match.
+  session.client2.Run([] { GameManager::Instance->AssignSubtitle(Object::Create("Subtitle")->AddComponent<Text>()); });
   const float joined = session.host.Run([] { return Time::time; });
 
   ASSERT_TRUE(
@@ -100,7 +104,8 @@ TEST(SupervisionSession, APlayerWhosePingStaysAboveTheLimitIsKickedThroughTheErr
   EXPECT_TRUE(session.client2.Run([] { return NetworkClient::isConnected(); }));
   session.client2.Run([&] {
     EXPECT_EQ(PlayerControl::Local->myState, UserState::admin);
-    EXPECT_EQ(GameManager::Instance->Subtitle(), "align=left[ADMIN]" + analytics);
+    EXPECT_EQ(GameManager::Instance->Subtitle(), "[ADMIN]" + analytics);
+    EXPECT_EQ(GameManager::Instance->subtitle->alignment, TextAnchor::LowerLeft);
   });
 }
 TEST(SupervisionRules, TheAnalyticsTextIsCutAfter1024Characters) {

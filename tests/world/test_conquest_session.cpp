@@ -109,10 +109,9 @@ TEST(ConquestSession, SoldiersAtFlagCFillItOnHostAndClientAndTheSideHoldingItSco
         if (flag != FLAG_C) EXPECT_EQ(ConquestSession::Fill(flag), 0.f) << flag;
     });
   EXPECT_TRUE(session.host.Run([] {
-    for (const std::string& entry : GameManager::Instance->scoreFeedHistory)
-      if (entry.ends_with("~CAPTURE~25")) return true;
-    return false;
-  })) << "the host's own player took part in the capture";
+    const GameManager& match = *GameManager::Instance;
+    return match.localScore + match.overallScore >= 25;
+  })) << "the host's own player took part in the capture, and its score feed counts the points";
   EXPECT_EQ(session.host.Run([] {
     const GameManager& match = *GameManager::Instance;
     const std::string text = ScoreUpdate::Write(match, match.MapFlags());
