@@ -4,6 +4,7 @@
 
 #include "apps/client/EditorTerrainView.h"
 #include "apps/client/EyeLevelView.h"
+#include "apps/client/HudView.h"
 #include "apps/client/SoldiersView.h"
 #include "apps/client/demo/DemoView.h"
 #include "content/GameLaunch.h"
@@ -41,7 +42,14 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
       {"host", Launched({.openPanel = MenuPanel::match})},
       {"loadout", Launched({.openPanel = MenuPanel::loadout})},
       {"settings", Launched({.openPanel = MenuPanel::settings})},
-      {"hud", Launched({.openPanel = MenuPanel::hudEditor})},
+      {"hud-editor", Launched({.openPanel = MenuPanel::hudEditor})},
+      // A deployed soldier's HUD, with an enemy ahead and the feeds filled.
+      {"hud",
+       {[] {
+          HudView::Start();
+          return true;
+        },
+        [] { return GameLaunch::Arrived() && HudView::Shown(); }}},
       // Snow on the road into the village from the west, from a soldier's eyes.
       {"weather",
        {[] {

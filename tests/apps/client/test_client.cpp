@@ -62,6 +62,17 @@ struct Frame {
       }
     return n;
   }
+  // In the part of the frame between the fractions of its width and height given, from the
+  // top left.
+  int CountIn(const std::function<bool(int, int, int)>& test, float fromX, float toX, float fromY, float toY) const {
+    int n = 0;
+    for (int y = static_cast<int>(fromY * height); y < static_cast<int>(toY * height); ++y)
+      for (int x = static_cast<int>(fromX * width); x < static_cast<int>(toX * width); ++x) {
+        const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        n += test(rgb[i], rgb[i + 1], rgb[i + 2]) ? 1 : 0;
+      }
+    return n;
+  }
   // Colours told apart at four bits a channel.
   size_t Spread() const {
     std::set<int> seen;
@@ -185,6 +196,35 @@ void CheckConsole(const Frame& frame) {
   EXPECT_GT(frame.Count(skin), 200) << "the soldiers' faces";
 }
 
+// A deployed soldier's HUD over the fields: the red health bar at the bottom, the kill and
+// chat lines with the own team's blue names at the top right, the minimap with the player's
+// orange arrow at the top left, the score feed's gold lines under the crosshair and the
+// banner's flags at the top.
+void CheckHud(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 30) << "green fields";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 220 && g < 90 && b < 90; }, 0.2f, 0.45f, 0.85f, 1.f),
+            total / 2500)
+      << "the health bar";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return b > r + 80 && b > g + 40; }, 0.65f, 1.f, 0.f, 0.1f),
+            total / 4000)
+      << "the own team's names in the feed";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 170 && g > 170 && b > 170; }, 0.65f, 1.f, 0.f, 0.1f),
+            total / 3000)
+      << "the chat line's text";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 200 && g > 90 && g < 170 && b < 110; }, 0.f, 0.16f, 0.f,
+                          0.28f),
+            total / 20000)
+      << "the minimap's arrow";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 150 && g > 110 && r > b + 50; }, 0.4f, 0.6f, 0.58f,
+                          0.7f),
+            total / 6000)
+      << "the score feed's lines";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 180 && g < 70 && b < 80; }, 0.3f, 0.7f, 0.f, 0.1f),
+            total / 3000)
+      << "the banner's flags";
+}
+
 void CheckDemo(const Frame& frame) {
   const int total = frame.width * frame.height;
   EXPECT_GT(frame.Count(DemoView::kRadialColor, 6), 200) << "the filled radial image";
@@ -263,6 +303,9 @@ const std::vector<ViewCase>& ViewCases() {
       {"editor", CheckEditor, 80},
       {"soldiers", CheckSoldiers, 80},
       {"console", CheckConsole, 80},
+}
+
+      {"hud", CheckHud, 80},
       {"editor-terrain", CheckEditorTerrain, 80, {}, kGameResolution, CheckSavedThumbnail},
   };
   return cases;

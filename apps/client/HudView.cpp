@@ -1,0 +1,96 @@
+#include "apps/client/HudView.h"
+
+#include <optional>
+#include <string>
+
+#include "apps/client/Autoplay.h"
+#include "apps/client/ViewStaging.h"
+#include "content/GameLaunch.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/InputField.h"
+#include "match/GameManager.h"
+#include "match/Minimap.h"
+#include "match/PlayersManager.h"
+#include "soldier/PlayerHUD.h"
+#include "soldier/PlayerControl.h"
+
+namespace {
+thread_local bool shown = false;
+
+constexpr float ENEMY_AHEAD = 14.f;
+constexpr float ENEMY_ASIDE = 3.f;
+// Behind the player, far enough to be pinned to the minimap's ring.
+constexpr float FAR_ENEMY = 160.f;
+// A network id no connection of this run gets.
+constexpr uint32_t FIRST_STAGED_ID = 9000;
+
+// An enemy soldier of the "Red" team standing at `at`, registered as players are, so that
+// the feeds name it and the minimap marks it.
+PlayerControl* StandEnemy(const std::string& name, Vector3 at, Quaternion facing, uint32_t id) {
+  Object* object = Object::Instantiate("Player", at, facing);
+  auto* enemy = object->GetComponent<PlayerControl>();
+  enemy->SetupPlayer();
+  object->name = PlayersManager::KeyOf(id);
+  enemy->_playerID = name;
+  enemy->team = "Red";
+  enemy->ready = true;
+  // Seen through the look ray a moment ago.
+  enemy->exposeTimer = 30.f;
+  PlayersManager::RegisterPlayer(std::to_string(id), enemy);
+  if (GameManager* match = GameManager::Instance)
+    if (Minimap* minimap = match->minimap.get()) minimap->RegisterOnMap(object->transform());
+  return enemy;
+}
+
+// Lives across the scene loads of the launch; goes once the HUD shows everything.
+class HudDirector : public Component {
+ public:
+  void Start() override { StartRoutine(Stage()); }
+
+ private:
+  static bool Deployed() {
+    const PlayerControl* local = PlayerControl::Local;
+    const PlayerHUD* hud = local ? local->GetPlayerHud() : nullptr;
+    return local && local->ready && hud && hud->BlackScreen() == 0.f;
+  }
+
+  Routine Stage() {
+    co_await WaitUntil([] { return Deployed(); });
+    PlayerControl& local = *PlayerControl::Local;
+    const Transform& me = local.transform();
+    const Vector3 ahead = me.position() + me.forward() * ENEMY_AHEAD + me.right() * ENEMY_ASIDE;
+    const Quaternion facingMe = Quaternion::LookRotation(-me.forward());
+    StandEnemy("Fritz", GroundUnder(ahead).value_or(ahead), facingMe, FIRST_STAGED_ID);
+    const Vector3 far = me.position() - me.forward() * FAR_ENEMY;
+    StandEnemy("Hans", GroundUnder(far).value_or(far), facingMe, FIRST_STAGED_ID + 1);
+
+    if (InputField* chat = local.GetPlayerHud()->chatInput.get()) chat->onEndEdit.Invoke("Push on to the church!");
+    // The line comes back from the host into the chat feed.
+    co_await WaitUntil([] { return GameManager::Instance->killFeedParent->childCount() > 0; });
+    GameManager& match = *GameManager::Instance;
+    match.CreateFeed(local.name(), PlayersManager::KeyOf(FIRST_STAGED_ID + 1), DamageType::bullet,
+                     static_cast<int>(WeaponModel::Kar98k), true);
+    match.AddScoreFeedHistory("Hans", "KILL", 50);
+    match.AddScoreFeedHistory("Hans", "HEADSHOT", 25);
+    // Both entries shown; the score feed's lines fade in real time, so the picture is taken
+    // at once.
+    co_await WaitUntil([] { return GameManager::Instance->scoreFeedHistory.empty(); });
+    Log::Info("[hedgerow] the HUD shows its feeds");
+    shown = true;
+    Object::Destroy(&gameObject());
+  }
+};
+}  // namespace
+
+bool HudView::Shown() { return shown; }
+
+void HudView::Start() {
+  shown = false;
+  Autoplay::Begin();
+  Object* director = Object::Create("HudView");
+  Object::DontDestroyOnLoad(director);
+  director->AddComponent<HudDirector>();
+  GameLaunch{std::nullopt, std::string("Durareze")}.Start();
+}
