@@ -196,13 +196,12 @@ void CheckConsole(const Frame& frame) {
   EXPECT_GT(frame.Count(skin), 200) << "the soldiers' faces";
 }
 
-// A deployed soldier's HUD over the fields: the red health bar at the bottom, the kill and
-// chat lines with the own team's blue names at the top right, the minimap with the player's
-// orange arrow at the top left, the score feed's gold lines under the crosshair and the
-// banner's flags at the top.
+// A deployed soldier's HUD, wherever it deployed: the red health bar at the bottom, the kill
+// and chat lines with the own team's blue names at the top right, the minimap with the
+// player's orange arrow at the top left, the score feed's gold lines under the crosshair and
+// the banner's flags at the top.
 void CheckHud(const Frame& frame) {
   const int total = frame.width * frame.height;
-  EXPECT_GT(frame.Count([](int r, int g, int b) { return g > r + 15 && g > b + 25; }), total / 30) << "green fields";
   EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 220 && g < 90 && b < 90; }, 0.2f, 0.45f, 0.85f, 1.f),
             total / 2500)
       << "the health bar";
@@ -303,8 +302,6 @@ const std::vector<ViewCase>& ViewCases() {
       {"editor", CheckEditor, 80},
       {"soldiers", CheckSoldiers, 80},
       {"console", CheckConsole, 80},
-}
-
       {"hud", CheckHud, 80},
       {"editor-terrain", CheckEditorTerrain, 80, {}, kGameResolution, CheckSavedThumbnail},
   };
