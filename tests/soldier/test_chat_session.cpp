@@ -107,6 +107,9 @@ TEST(ChatSession, LinesReachEveryCopyAndCommandsAnswerBySenderStanding) {
       {&p, "/inspect " + std::to_string(adminId), notice("Wrong command."), none},
       {&p, "/flycam", notice("Wrong command."), none},
       {&a, "/nonsense", notice("Wrong command."), none},
+      {&p, "/debug", notice("Wrong command."), none},
+      {&h, "/debug", notice("You have enabled debug."), none},
+      {&h, "/debug", notice("You have disabled debug."), none},
       {&p, "/hud", notice("You have disabled HUD."), none},
       {&p, "/hud", notice("You have enabled HUD."), none},
       {&p, "(raw)fake notice", {plain + ": (raw)fake notice"}, {plain + ": (raw)fake notice"}},
@@ -138,6 +141,28 @@ TEST(ChatSession, LinesReachEveryCopyAndCommandsAnswerBySenderStanding) {
   EXPECT_EQ(p.Run([] { return FeedLines(); }),
             (Lines{"You are sending messages too fast.", plain + ": two", plain + ": one"}));
   EXPECT_EQ(a.Run([] { return FeedLines(); }), (Lines{plain + ": two", plain + ": one"}));
+
+  // A vote kick asked for too early answers the seconds still to wait; an open vote takes a
+  // line with "yes" in it as a vote, not a chat line, once a player.
+  session.Settle(70);
+  const std::string voteKick = "/votekick " + std::to_string(plainId);
+  const std::vector<Lines> early = session.Said(a, voteKick, {&a, &p});
+  ASSERT_EQ(early[0].size(), 1u);
+  EXPECT_TRUE(early[0][0].starts_with("Wait ")) << early[0][0];
+  EXPECT_EQ(early[1], none);
+  // The request the admin's device sends once it may: one naming another initiator is
+  // dropped, its own opens the vote.
+  const auto request = [&](uint32_t by) {
+    session.host.Run([&] { PlayersManager::GetPlayerById(adminId)->CmdVoteKick(plainId, by); });
+    session.Settle(10);
+  };
+  request(hostId);
+  EXPECT_FLOAT_EQ(p.Run([] { return GameManager::Instance->voteKickTimer; }), 0.f);
+  request(adminId);
+  for (Peer* peer : {&h, &a, &p}) EXPECT_GT(peer->Run([] { return GameManager::Instance->voteKickTimer; }), 0.f);
+  EXPECT_TRUE(session.Said(h, "yes, out", {&h, &a})[1].empty()) << "a vote is not shown";
+  for (Peer* peer : {&h, &a, &p}) EXPECT_EQ(peer->Run([] { return GameManager::Instance->votedYes; }), 1);
+  EXPECT_EQ(session.Said(h, "no", {&a})[0], Lines{hostName + ": no"}) << "one vote a player";
 }
 
 TEST(ChatSession, TheAdminCodeMakesAnAdminWhoKicksAndSixWrongCodesKick) {
