@@ -12,6 +12,8 @@ namespace {
 constexpr float IDLE_LENGTH = 1.f;
 constexpr float EMPTY_LENGTH = 0.2f;
 constexpr float PULLOUT_LENGTH = 0.4f;
+// The arms' swing from the wind-up to the release and back.
+constexpr float THROW_LENGTH = 0.6f;
 
 // A shot's kick plays out within one shot interval, however fast the weapon fires.
 float ShootLength(int fireRate) { return std::min(0.3f, 1.f / static_cast<float>(std::max(1, fireRate))); }
@@ -96,7 +98,19 @@ std::shared_ptr<const AnimatorController> BuildWeaponHolder(const std::string& n
       .Float("Speed")
       .Build();
 }
+std::shared_ptr<const AnimatorController> BuildThrowingArms(const std::string& name) {
+  return AnimatorControllerBuilder(name)
+      .Layer("Base Layer", 1.f)
+      .State("FPV_Arms_Idle", IDLE_LENGTH, true)
+      .State("FPV_Arms_Throw", THROW_LENGTH)
+      .ExitTo("FPV_Arms_Idle")
+      .Build();
+}
 }  // namespace
+
+std::shared_ptr<const AnimatorController> ArmsAnimations::ThrowingArms() {
+  return Cached("ThrowingArms", BuildThrowingArms);
+}
 
 std::shared_ptr<const AnimatorController> ArmsAnimations::Weapon(WeaponModel model) {
   return Cached(EnumName(model), BuildWeapon);

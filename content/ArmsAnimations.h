@@ -22,4 +22,6 @@ struct ArmsAnimations {
   // "WeaponPulloutSlow" and "WeaponPulloutShoulder" (back to idle when done) and "WeaponRun"
   // while "Running"; "RunReload" and "Speed".
   static std::shared_ptr<const AnimatorController> WeaponHolder();
+  // The first-person throwing arms: "FPV_Arms_Idle" and "FPV_Arms_Throw".
+  static std::shared_ptr<const AnimatorController> ThrowingArms();
 };

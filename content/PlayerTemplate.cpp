@@ -4,10 +4,12 @@
 
 #include "content/ArmsAnimations.h"
 #include "content/ArmsAssets.h"
+#include "content/ArmsMeshes.h"
 #include "content/ArmsParts.h"
 #include "content/HudCanvas.h"
 #include "content/SoldierModels.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
@@ -27,6 +29,7 @@
 namespace {
 // Where the eyes are while standing; the animation lowers them by stance.
 constexpr float EYE_HEIGHT = 1.8f;
+constexpr Color THROWING_SLEEVES{0.5f, 0.5f, 0.5f};
 
 Object* Child(Object& parent, const char* name, Vector3 position = Vector3::zero) {
   Object* child = Object::Create(name);
@@ -55,7 +58,8 @@ Object* MakePlayer() {
   setup->player = hub;
   player->AddComponent<PlayerServerUtility>()->playerControl = hub;
   player->AddComponent<PlayerHUD>()->playerControl = hub;
-  player->AddComponent<PlayerCombat>()->playerControl = hub;
+  auto* combat = player->AddComponent<PlayerCombat>();
+  combat->playerControl = hub;
   auto* model = player->AddComponent<CharacterGraphics>();
   model->playerControl = hub;
 
@@ -86,6 +90,19 @@ Object* MakePlayer() {
   Object* weaponCam = Child(*player, "WeaponCamera", {0.f, EYE_HEIGHT, 0.f});
   Object* weaponRoot = Child(*weaponCam, "WeaponTransform");
   Child(*weaponRoot, "WeaponHolder")->AddComponent<Animator>()->SetController(ArmsAnimations::WeaponHolder());
+  // The arms that throw grenades, shown only while one is thrown.
+  Object* arms = Child(*weaponCam, "ThrowingArms", {0.15f, -0.25f, 0.3f});
+  ArmsParts::AddModel(*arms, ArmsAssets::SharedMesh("Sleeves", ArmsMeshes::Sleeves),
+                      ArmsAssets::UnlitMaterial("Sleeves", THROWING_SLEEVES));
+  auto* throwing = arms->AddComponent<Animator>();
+  throwing->SetController(ArmsAnimations::ThrowingArms());
+  combat->handsAnim = throwing;
+  arms->SetActive(false);
+  // The owner's close sounds: the low layer of its shots, reloads, bolts and item switches.
+  auto* close = weaponCam->AddComponent<AudioSource>();
+  close->playOnAwake = false;
+  close->volume = 0.8f;
+  combat->gunSoundSub = close;
   setup->gameObjectsToDisable.emplace_back(weaponCam);
 
   // Child 2: the soldier model's parent with the two boxes of its lower detail levels.
@@ -96,6 +113,15 @@ Object* MakePlayer() {
 
   // Child 3: the name label over the soldier.
   AddNameLabel(*player);
+
+  // Child 4: the report every copy plays of this soldier's shots.
+  auto* report = Child(*player, "GunSound", {0.f, 1.5f, 0.f})->AddComponent<AudioSource>();
+  report->playOnAwake = false;
+  report->spatialBlend = 1.f;
+  report->minDistance = 3.f;
+  report->maxDistance = 800.f;
+  report->dopplerLevel = 0.f;
+  combat->gunSoundClose = report;
   return player;
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class AudioClip;
 class AudioSource;
 class Button;
 class Camera;
+class Collider;
 class CanvasGroup;
 class Object;
 class PlayerControl;
@@ -98,6 +100,11 @@ class GameManager : public NetworkBehaviour, public MatchState {
 
   Ref<Camera> sceneCamera;
   Ref<Camera> activeCamera;
+  // The overlap buffer every explosion's push reuses: it pushes at most this many bodies.
+  static constexpr int EXPLOSION_ALLOC_SIZE = 12;
+  std::array<Collider*, EXPLOSION_ALLOC_SIZE> explosionAlloc{};
+  // The screen markers' parent (grenade warnings).
+  Ref<Transform> _iconsParent;
   Ref<Object> pauseMenuObject;
   // The displays and panels the match loop drives.
   Ref<ScoreUI> scoreUI;

@@ -17,6 +17,7 @@
 #include "match/GameManager.h"
 #include "match/MatchLoop.h"
 #include "match/ViewEffects.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
 #include "world/AmbienceManager.h"
@@ -79,7 +80,8 @@ void GameManager::ScreenEffects(const PlayerControl& local) {
 
   ViewEffects::Look look;
   look.deployed = local.ready;
-  look.aiming = Ask(local.callOuts.isAiming, false);
+  const PlayerCombat* combat = local.GetPlayerCombat();
+  look.aiming = combat && combat->aiming;
   look.mouseX = local.mouseX;
   look.mouseY = local.mouseY;
   look.earRing = ViewEffects::EarRingVolume(muffleSound);
@@ -95,7 +97,7 @@ void GameManager::ScreenEffects(const PlayerControl& local) {
   const AmbienceManager* ambience = AmbienceManager::Instance;
   const bool snow = ambience && ambience->terrainCondition == TerrainCondition::snowCondition;
   const float exposure =
-      ViewEffects::ExposureTarget(local.ready, local._lookDir.x, Ask(local.callOuts.recoilPitch, 0.f), snow);
+      ViewEffects::ExposureTarget(local.ready, local._lookDir.x, combat ? combat->recoilSpring.x : 0.f, snow);
   exposureAmount = Mathf::MoveTowards(exposureAmount, exposure, ViewEffects::EXPOSURE_SPEED * Time::deltaTime);
 }
 

@@ -3,11 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "match/GameLibrary.h"
 #include "match/SharedTypes.h"
 
 class AudioClip;
@@ -81,6 +84,23 @@ struct GameUtility {
   // The blast radius in whole metres: 10 for launcher rounds and grenades, 15 for shells, 16
   // for a vehicle, 1 for every other type.
   static int GetDamageRadius(DamageType type);
+  // A blast's damage at `distance` of `radius` for full `strength`, halves to even.
+  static int ExplosionDamage(float radius, float distance, float strength);
+  // The range a vehicle's full blast damage is drawn from.
+  static std::pair<float, float> VehicleBlastStrength(DamageType type, int weaponID);
+  // The damage list of a blast: a line feed, then "key:damage" and a line feed for every
+  // player, bot and vehicle (in that order) that the blast reaches, by sight or, on foot,
+  // within 2 m.
+  static std::string GetExplosionDamage(const Vector3& position, DamageType type, int weaponID);
+  // Seconds a sound from there takes to reach the active camera, at most 10.
+  static float CalculateSoundDelay(const Vector3& position);
+  // The blast's flash and sound (delayed by distance), the deafness and shake near the
+  // local player, and after 0.15 s the push; the caller starts it on a scene component.
+  static Routine CreateExplosion(DamageType type, Vector3 position, float radius);
+  // Pushes up to 12 bodies by kind and blows the flag cloths within 20 m.
+  static void ExplosionForce(const Vector3& position, float radius);
+  // A ricochet's crack or a bullet's thud in the ground, at once.
+  static void CreateBulletNoise(GameLibrary::BulletNoiseType noise, const Vector3& position);
   // Launcher rounds, grenades, shells and vehicles burst: they damage a list of entities,
   // dig a crater and are kept in the explosion record.
   static bool IsExplosion(DamageType type);

@@ -11,6 +11,8 @@ class RateWindow {
   // Counts one call at `now` (seconds, never going back); the first call dropped in a window
   // is told apart so that it alone is logged.
   Verdict Count(double now);
+  // A new limit for the calls still to come.
+  void SetLimit(int limit) { limit_ = limit; }
 
  private:
   int limit_;

@@ -12,6 +12,7 @@ class Animator;
 class AudioClip;
 class Object;
 class ParticleSystem;
+class PlayerCombat;
 class PlayerControl;
 class Renderer;
 class Rigidbody;
@@ -60,6 +61,26 @@ class Gadget : public Component {
   Vector3 myPropPos, myPropRot;
   Vector3 myRunPos, myRunRot;
 
+  // The magazine size and spare rounds of the template; in a match of more than one player
+  // the launchers that are replayed on other copies carry 2 spare rounds.
+  void GetAmmoRef();
   // Puts a prop in its hand pose.
   void FixGadgetPosition();
+  // The shot step, each frame, as a weapon's without bolt, heat or magazine drop.
+  void GadgetShoot();
+  void GadgetReload();
+  // Launches its round along `direction`; the local player's bursts where it lands.
+  void FireBullet(Vector3 direction);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  PlayerCombat* Combat() const;
+  bool IsOwnersItem() const;
+  void Shoot();
+  void ShootSFX();
+  void GunSoundBegan();
+  Routine ReloadIt();
 };

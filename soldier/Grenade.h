@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 
 class CanvasGroup;
@@ -11,7 +12,8 @@ class PlayerControl;
 class Rigidbody;
 
 // A thrown grenade, made per throw: its model, body and fuse, who threw it, and the
-// on-screen warning that shows it near the camera.
+// on-screen warning that shows it near the camera. The thrower's real grenade reports its
+// blast when the fuse ends; the copies elsewhere only fly (fuse 999) and are taken away.
 class Grenade : public Component {
  public:
   using GrenadeModel = ::GrenadeModel;
@@ -29,7 +31,23 @@ class Grenade : public Component {
   Ref<PlayerControl> theOwner;
   Ref<NpcControl> theBotOwner;
 
+  // Where the warning stands on a screen of `width` x `height` (bottom-left origin) for a
+  // point whose direction from the camera makes `angle` degrees with its forward axis:
+  // the bottom centre beyond 40 degrees, else the projected point kept off the edges.
+  static Vector3 IndicatorPoint(float angle, Vector3 projected, int width, int height);
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
  private:
+  void UpdateIndicator();
+  // The blast's report from the local player's object; the grenade goes either way.
+  void SendExplosion();
+  void DestroyIndicator();
+
   Ref<Object> grenadeIconArrow;
   Ref<CanvasGroup> grenadeIconCG;
   bool _explosionSent = false;

@@ -9,6 +9,7 @@
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 
+class NpcControl;
 class Object;
 struct TeamHeadcount;
 
@@ -39,10 +40,6 @@ struct PlayerCallOuts {
   std::function<bool()> isBusyWithVehicle;
   // Seated where the view is the vehicle's interior or its scope, which muffles the outside.
   std::function<bool()> isInMufflingView;
-  // For the match's view effects, which sit below the soldier: aiming down the sights and
-  // the pitch of the recoil spring in degrees (the combat controller sets both).
-  std::function<bool()> isAiming;
-  std::function<float()> recoilPitch;
   // The vehicle and seat this soldier occupies (0, 0 when none).
   std::function<std::pair<uint32_t, int>()> vehicleSeat;
   std::function<void(uint32_t vehicleId, int seat)> setVehicleSeat;
@@ -51,12 +48,6 @@ struct PlayerCallOuts {
   // The last position the transform copy received from the owner.
   std::function<std::optional<Vector3>()> lastReceivedPosition;
 
-  // Death and deploy.
-  // The owner's hands go empty.
-  std::function<void()> holdNothing;
-  std::function<void()> stopGunSound;
-  // The owner's deploy: a fresh inventory, the first slot held, the grenade button usable.
-  std::function<void()> initializeInventory;
 };
 
 // The match-wide services the player object calls on its peer: the map build and the
@@ -76,4 +67,9 @@ struct MatchCallOuts {
   static inline thread_local std::function<void(TeamHeadcount&)> countBots;
   // Moves every bot with a rigid body to the last position the host sent for it.
   static inline thread_local std::function<void()> snapBotsToReceived;
+  // A bot's damage report on the host (a bullet's hit, a launcher round's burst), sent as the
+  // bot's damage message to every copy.
+  static inline thread_local std::function<void(NpcControl& bot, uint8_t damageType, uint8_t weaponID, uint8_t damage,
+                                                uint32_t target, uint8_t isNPC, const std::string& data)>
+      botDamageEntities;
 };

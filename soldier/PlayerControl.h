@@ -76,6 +76,8 @@ class PlayerControl : public NetworkBehaviour {
   // Walking speed in m/s.
   float playerSpeed = 5.f;
   bool running = false;
+  // Set by every fire input; sprint is refused while it is 0 or more.
+  float tryingToAttack = 0.f;
   bool grounded = true;
   float groundRaycastCooldown = 0.f;
   LayerMask raycastMask;
@@ -253,6 +255,8 @@ class PlayerControl : public NetworkBehaviour {
   void OwnerFrame();
   // The owner's camera, corpse and parking step.
   void SceneControl();
+  // The combat controller's view step and the fire, aim, reload, item and grenade buttons.
+  void CombatButtons();
   // Moves the scene camera toward its target pose while the owner is not in play.
   void MoveSceneCamera(Camera& camera);
   Routine Death();

@@ -48,12 +48,12 @@ Routine PlayerControl::Death() {
 
   if (isOwned()) {
     if (Object* attacker = gotHitFrom.get()) Highlight(*attacker);
-    if (callOuts.holdNothing) callOuts.holdNothing();
+    if (playerCombat) playerCombat->HoldNothing();
   }
   if (characterGraphics) characterGraphics->SetLOD(0);
   if (PlayerHUD* hud = playerHUD.get()) hud->HideNameLabel();
   DropHeldItem();
-  if (callOuts.stopGunSound) callOuts.stopGunSound();
+  if (playerCombat) playerCombat->StopGunSound();
   PlayDeathAnimation(wasProne);
   co_await Wait(Random::Range(0.15f, 0.35f));
   DeathScream();

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/RespawnRules.h"
@@ -144,7 +145,11 @@ Routine PlayerControl::Respawn(std::string spawnData, uint32_t vehicle) {
   if (owner) {
     safeToDeploy = false;
     if (GameManager* match = GameManager::Instance) match->SetDeployButton(true);
-    if (callOuts.initializeInventory) callOuts.initializeInventory();
+    if (playerCombat && playerHUD) {
+      playerCombat->InitializeInventory();
+      playerCombat->SelectInventory(0);
+      if (Button* grenades = playerHUD->grenadeButton.get()) grenades->interactable = true;
+    }
     if (PlayerHUD* shown = playerHUD.get()) shown->FlashHealth();
   }
   transform().SetEulerAngles(spawnRot);

@@ -25,10 +25,6 @@ namespace {
 constexpr int MARKSMAN_WEAPON = static_cast<int>(WeaponModel::Kar98k);
 constexpr const char* BOT_NAME = "BOT";
 
-// The blast's flash, its sound delayed by distance and the push of nearby bodies; the arms
-// take this over.
-Routine ExplosionEffect(DamageType, Vector3, float) { co_return; }
-
 int DamageFactor() { return GameManager::Instance ? GameManager::Instance->DAMAGE_FACTOR : 1; }
 bool FriendlyFire() { return GameManager::Instance && GameManager::Instance->friendlyFire; }
 bool IsLocal(const PlayerControl* player) { return player && player == PlayerControl::Local; }
@@ -220,7 +216,7 @@ void Explosion(DamageType type, int weaponId, uint32_t issuerId, const std::stri
   const Vector3 position = payload->position;
   const int radius = GameUtility::GetDamageRadius(type);
   if (GameManager* match = GameManager::Instance)
-    match->StartRoutine(ExplosionEffect(type, position, static_cast<float>(radius)));
+    match->StartRoutine(GameUtility::CreateExplosion(type, position, static_cast<float>(radius)));
   if (TerrainManager* terrain = TerrainManager::Instance)
     terrain->DeformTerrain(position, Vector3::up, 1.f, static_cast<float>(GameManager::CraterRadius(type)), true,
                            true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@ class AudioClip;
 class AudioSource;
 class Object;
 class ParticleSystem;
+class PlayerCombat;
 class PlayerControl;
 class Renderer;
 class Rigidbody;
@@ -98,10 +100,53 @@ class Weapon : public Component {
   Vector3 myPropPos, myPropRot;
   Vector3 myRunPos, myRunRot;
 
+  // ---- rules ----
+  // With the network optimisation on, an automatic weapon sends no shot command when the
+  // rounds left are a multiple of 3 (the MG42 of 10): a third (a tenth) fewer commands.
+  static bool ThinsShot(WeaponModel model, int roundsLeft);
+  // The magazine and spare rounds after a reload.
+  static std::pair<int, int> Refill(int ammo, int mag, int magSize);
+  // Mostly the template's, but the BAR's semi-automatic mode hits harder than its template.
+  static int TopDamage(WeaponModel model, int templateDamage);
+
+  int GetDamage() const { return damage; }
+  // The magazine size and spare rounds of the template.
+  void GetAmmoRef();
+  // The loadout's magnification and sight, for a primary weapon of an allowed class.
+  void GetAttachments();
+  // The BAR's switch between full and semi-automatic fire; other models ignore it.
+  void SwitchFireMode();
   // Puts a prop in its hand pose.
   void FixWeaponPosition();
+  // The shot step, each frame: the owner's held weapon fires while the trigger timer runs,
+  // another copy's prop only sounds and animates.
+  void WeaponShoot();
+  void WeaponReload();
+  // Launches a pooled bullet along `direction`; only the local player's reports hits.
+  void FireBullet(Vector3 direction);
+  // The report loop stops at once.
+  void ForceStopSound();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
 
  private:
+  PlayerCombat* Combat() const;
+  // The first-person item of the local player, as opposed to a prop.
+  bool IsOwnersItem() const;
+  void Shoot();
+  void ShootAnim();
+  void ShootSFX();
+  void GunSoundBegan();
+  void GunSoundEnd();
+  void CheckEmpty();
+  void UpdateScope();
+  Routine ReloadIt();
+  Routine InvokeBoltAction();
+  Routine DropShell(float delay);
+  Routine DropShellCase(Prefab shell, float delay);
+
   bool needBoltAction = false;
   Ref<Object> scopeScreen;
   bool startedGunSound = false;

@@ -15,6 +15,7 @@
 #include "engine/core/NumberText.h"
 #include "match/GameManager.h"
 #include "match/Minimap.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "world/FlagUI.h"
 #include "world/MapManager.h"
@@ -34,7 +35,10 @@ void CopyFlagLook(const FlagUI& button, FlagUI& onMap) {
   if (onMap.mainCol && button.mainCol) onMap.mainCol->color = button.mainCol->color;
   if (onMap._name && button._name) onMap._name->text = button._name->text;
 }
-bool Aiming(const PlayerControl& local) { return local.callOuts.isAiming && local.callOuts.isAiming(); }
+bool Aiming(const PlayerControl& local) {
+  const PlayerCombat* combat = local.GetPlayerCombat();
+  return combat && combat->aiming;
+}
 }  // namespace
 
 void MapManager::Update() {

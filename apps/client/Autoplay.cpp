@@ -1,22 +1,56 @@
 #include "apps/client/Autoplay.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/NpcManager.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/Transform.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
+#include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
 
 namespace {
 constexpr std::array<std::string_view, 4> ON_FOOT = {"assault", "medic", "support", "scout"};
+constexpr float SIGHT_RANGE = 60.f;
+// Where a soldier is aimed at, above its feet.
+constexpr float CHEST = 1.2f;
+
+// The chest of the nearest living enemy that nothing hides from `eye` within range.
+std::optional<Vector3> EnemyInSight(const PlayerControl& local, Vector3 eye) {
+  std::optional<Vector3> best;
+  float bestDistance = SIGHT_RANGE;
+  const auto consider = [&](const Object& enemy, const std::string& team, int health) {
+    if (team == local.team || team == "Lobby" || health <= 0) return;
+    const Vector3 chest = enemy.transform().position() + Vector3::up * CHEST;
+    const float distance = Vector3::Distance(eye, chest);
+    if (distance >= bestDistance) return;
+    RaycastHit hit;
+    const bool hidden = Physics::Linecast(eye, chest, hit, ~LayerMask::GetMask({"Player", "Bullet", "Body"})) &&
+                        hit.collider && &hit.collider->transform().root().gameObject() != &enemy;
+    if (hidden) return;
+    best = chest;
+    bestDistance = distance;
+  };
+  for (PlayerControl* player : PlayersManager::players.Values())
+    if (player != &local && player->ready) consider(player->gameObject(), player->team, player->Health());
+  for (NpcControl* bot : NpcManager::npcs.Values()) consider(bot->gameObject(), bot->team, bot->health);
+  return best;
+}
 
 Button* DeployButton(const GameManager& match) {
   const Image* fill = match.respawnButtStats.get();
@@ -41,9 +75,10 @@ void Autoplay::Begin() {
 
 void Autoplay::Update() {
   const GameManager* match = GameManager::Instance;
-  const PlayerControl* local = PlayerControl::Local;
+  PlayerControl* local = PlayerControl::Local;
   if (!match || !local) {
     classPicked_ = wasReady_ = false;
+    HoldFire(false);
     return;
   }
   if (local->ready != wasReady_) {
@@ -52,6 +87,11 @@ void Autoplay::Update() {
               (wasReady_ ? " deployed at " + GameUtility::GetVectorString(local->transform().position(), 0)
                          : std::string(" is out of play")));
   }
+  if (local->ready) {
+    Fight(*local);
+    return;
+  }
+  HoldFire(false);
   const CanvasGroup* bar = match->bottomBanner.get();
   if (!local->doneLoadingMap || !bar || bar->alpha < 1.f) return;
   if (!classPicked_) {
@@ -61,4 +101,28 @@ void Autoplay::Update() {
   }
   Button* deploy = DeployButton(*match);
   if (deploy && deploy->interactable && local->respawnTimer <= 0.f) deploy->onClick.Invoke();
+}
+
+void Autoplay::OnDisable() { HoldFire(false); }
+
+void Autoplay::HoldFire(bool hold) {
+  if (hold == firing_) return;
+  firing_ = hold;
+  if (hold) {
+    VirtualInput::SetButtonDown("Q");
+  } else {
+    VirtualInput::SetButtonUp("Q");
+  }
+}
+
+void Autoplay::Fight(PlayerControl& local) {
+  const Object* pivot = local.camParent.get();
+  const Vector3 eye = pivot ? pivot->transform().position() : local.transform().position() + Vector3::up * CHEST;
+  const std::optional<Vector3> enemy = EnemyInSight(local, eye);
+  if (enemy) {
+    // The look a player's drag would give: pitch down positive, yaw 0..360.
+    const Vector3 angles = Quaternion::LookRotation(*enemy - eye).eulerAngles();
+    local._lookDir = Vector2(angles.x > 180.f ? angles.x - 360.f : angles.x, angles.y);
+  }
+  HoldFire(enemy.has_value());
 }

@@ -1,17 +1,26 @@
 #pragma once
 #include "engine/core/Component.h"
 
+class PlayerControl;
+
 // Plays the local soldier the way a player's fingers would, through the deploy bar's own
 // buttons: once the soldier has a team and the bar is up, it picks a class on foot and then
-// presses deploy whenever the button lets it, again after each death. Each deploy and each
-// death is logged. It lives across scene loads, so it plays every match of the run.
+// presses deploy whenever the button lets it, again after each death. In play it turns to
+// the nearest enemy it sees within 60 m and holds the fire button while it does. Each deploy
+// and each death is logged. It lives across scene loads, so it plays every match of the run.
 class Autoplay : public Component {
  public:
   // Makes the player, kept across scene loads.
   static void Begin();
   void Update() override;
+  void OnDisable() override;
 
  private:
+  // Turns toward an enemy in sight and holds the fire button while there is one.
+  void Fight(PlayerControl& local);
+  void HoldFire(bool hold);
+
   bool classPicked_ = false;
   bool wasReady_ = false;
+  bool firing_ = false;
 };

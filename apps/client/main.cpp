@@ -18,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/desktop/DesktopPlatform.h"
 #include "engine/imgui_overlay/ImGuiOverlay.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/render/QualitySettings.h"
 
 namespace {
@@ -45,6 +46,9 @@ int Run(const ClientOptions& options, const char* argv0) {
       return 3;
     }
     platform->overlay().visible = options.overlay;
+    // Fire on the primary mouse button, aim on the secondary, as the on-screen buttons do.
+    VirtualInput::BindKey("Q", KeyCode::Mouse0);
+    VirtualInput::BindKey("E", KeyCode::Mouse1);
   }
   // A screenshot run takes frames as fast as they come.
   if (options.screenshot) QualitySettings::vSyncCount = 0;

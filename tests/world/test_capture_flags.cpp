@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "match/GameLibrary.h"
 #include "match/PlayersManager.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "tests/world/WorldScene.h"
 #include "world/FlagUI.h"
@@ -275,7 +276,7 @@ TEST_F(CaptureScene, MarkersStandOverTheirObjectsAndShowTheSpawnChoiceToAPlayerN
   EXPECT_EQ(blue.rect->transform().localScale(), Vector3::zero) << "hidden while deployed";
   EXPECT_FLOAT_EQ(Marker(0).transform().localScale().x, 1.f * 0.5f) << "50 m away: (u + 0.5) x 0.5";
   EXPECT_FLOAT_EQ(Marker(0).canvasGroup->alpha, 0.7f);
-  local->callOuts.isAiming = [] { return true; };
+  local->GetPlayerCombat()->aiming = true;
   scene.Frames(1);
   EXPECT_FLOAT_EQ(Marker(0).canvasGroup->alpha, 0.1f);
 }
