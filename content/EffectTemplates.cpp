@@ -97,6 +97,8 @@ Object* MakeGrenade(const GrenadeKind& kind) {
   body->SetMass(kind.mass);
   body->drag = kind.drag;
   body->angularDrag = 0.5f;
+  // Small and fast: without it a throw at the feet passes through the ground.
+  body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
   Collider* collider = nullptr;
   if (kind.stick) {
     auto* capsule = root->AddComponent<CapsuleCollider>();

@@ -1,5 +1,5 @@
-// Damage between real peers on the shipped match scene with Durareze: an explosion reported
-// through a client's player object reaches every copy, which all reach the same standings
+// Damage between real peers on the shipped match scene with Durareze: a grenade's explosion
+// reported through its thrower's player object reaches every copy, which all reach the same standings
 // and dig the same crater; a later joiner digs it again from the record; forged reports
 // change nothing beyond the host's caps.
 #include <gtest/gtest.h>
@@ -9,12 +9,17 @@
 #include <tuple>
 #include <vector>
 
+#include "content/ArmsContent.h"
 #include "engine/core/Matrix4x4.h"
+#include "engine/core/Object.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/physics/Rigidbody.h"
 #include "match/ExplosionPayload.h"
 #include "match/GameUtility.h"
+#include "soldier/Grenade.h"
 #include "tests/match/FeedLines.h"
 #include "tests/soldier/MatchSceneSession.h"
 #include "world/MapPicture.h"
@@ -132,8 +137,18 @@ struct DamageSession : ::testing::Test {
 TEST_F(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByALaterJoiner) {
   const std::vector<float> before = GroundAround(session.host, blast);
 
-  // What the thrower's grenade reports when it bursts at the victim's feet.
-  ReportBlast(session.client1, ExplosionPayload::Write(blast, "\n" + ExplosionPayload::ListLine(victimKey, 135)));
+  // The thrower's real grenade bursts 1 m from the victim, which the blast reaches through
+  // anything at that distance: (10 - 1) / 10 x 150.
+  const Vector3 victimAt = blast + Vector3(1.f, 0.f, 0.f);
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([&] { PlayersManager::GetPlayerById(victim)->PlaceAt(victimAt); });
+  session.client1.Run([&] {
+    Object* made = Object::Instantiate(ArmsContent::GrenadeTemplate(GrenadeModel::MK2), blast, Quaternion::identity);
+    auto* grenade = made->GetComponent<Grenade>();
+    grenade->_rigid->SetIsKinematic(true);
+    grenade->theOwner = PlayerControl::Local;
+    grenade->isDummy = false;
+  });
   const std::string record = GameManager::ExplosionRecordLine(DamageType::grenade, blast);
   ASSERT_TRUE(session.Until([&] {
     for (Peer* peer : {&session.host, &session.client1, &session.client2})
