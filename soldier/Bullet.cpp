@@ -51,6 +51,8 @@ const Camera* ActiveCamera() {
 uint8_t Byte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 }  // namespace
 
+int Bullet::Roll(int damage) { return damage / 5 > 0 ? Random::Range(damage, damage + damage / 5) : damage; }
+
 int Bullet::FallOffDamage(int rolled, int weaponID, float fallOff) {
   return IsMarksmanRifle(weaponID) ? rolled : static_cast<int>(static_cast<float>(rolled) * fallOff);
 }
@@ -184,7 +186,7 @@ void Bullet::ShowSplash(Vector3 at) {
 }
 
 int Bullet::RollDamage() const {
-  const int rolled = damage / 5 > 0 ? Random::Range(damage, damage + damage / 5) : damage;
+  const int rolled = Roll(damage);
   const GameLibrary* library = GameLibrary::Instance;
   const float fallOff = library ? library->bulletDamageFallOff.Evaluate(traveledDist / 300.f) : 1.f;
   return FallOffDamage(rolled, weaponID, fallOff);

@@ -34,6 +34,8 @@ class Bullet : public Component {
   Ref<Rigidbody> bulletRigid;
 
   // ---- rules ----
+  // The base roll of a hit: `damage` .. `damage` + `damage` / 5, the upper bound excluded.
+  static int Roll(int damage);
   // A hit's damage from the base roll (`damage` .. `damage` + `damage` / 5, upper bound
   // excluded) and the fall-off factor at the travelled distance; the two marksman's rifles
   // keep their roll at any range.

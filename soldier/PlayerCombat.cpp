@@ -604,11 +604,17 @@ void PlayerCombat::CmdGrenade(const std::string& text) {
     Log::Warning("[Server][PlayerCombat] " + name() + " sent a grenade throw that does not read; not relayed.");
     return;
   }
-  if (player->grenadesThrown >= MAX_GRENADES_PER_LIFE) {
+  // A life ends with a death, which every copy counts.
+  if (player->deathCount != grenadeLife_) {
+    grenadeLife_ = player->deathCount;
+    grenadesThisLife_ = 0;
+  }
+  if (grenadesThisLife_ >= MAX_GRENADES_PER_LIFE) {
     Log::Warning("[Server][PlayerCombat] " + name() + " throws more than " + std::to_string(MAX_GRENADES_PER_LIFE) +
                  " grenades in a life; not relayed.");
     return;
   }
+  ++grenadesThisLife_;
   ++player->grenadesThrown;
   SendRpc(&PlayerCombat::RpcGrenade, text);
 }

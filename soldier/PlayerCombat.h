@@ -150,4 +150,7 @@ class PlayerCombat : public NetworkBehaviour {
   std::optional<std::pair<int, int>> refusedProp_;
   // On the host: shot commands in the last second.
   RateWindow shotCommands_{1, 1.0};
+  // On the host: grenade commands relayed in the life that `grenadeLife_` deaths began.
+  int grenadeLife_ = 0;
+  int grenadesThisLife_ = 0;
 };

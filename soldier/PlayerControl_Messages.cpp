@@ -1,15 +1,49 @@
 // The player object's messages: the call table, the commands the host relays to every copy
 // and the remote calls that every copy applies.
-#include "engine/core/Log.h"
-#include "engine/core/StringUtil.h"
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/StringUtil.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
+#include "soldier/Bullet.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
+#include "soldier/Weapon.h"
+
+namespace {
+// A seat's machine gun fires bullets of this damage under its own weapon number.
+constexpr int SEAT_GUN_DAMAGE = 18;
+
+// The most a bullet fired under `weaponID` can report: the weapon template's roll and head
+// bonus, or a seat gun's.
+int BulletDamageCap(uint8_t weaponID) {
+  thread_local std::vector<std::optional<int>> caps;
+  if (caps.size() <= weaponID) caps.resize(weaponID + 1u);
+  std::optional<int>& cap = caps[weaponID];
+  if (!cap) {
+    int damage = SEAT_GUN_DAMAGE;
+    const GameLibrary* library = GameLibrary::Instance;
+    if (library && weaponID < library->weaponsProp.size() && library->weaponsProp[weaponID].valid())
+      if (Object* made = Templates::Build(library->weaponsProp[weaponID].name)) {
+        if (const Weapon* weapon = made->GetComponent<Weapon>())
+          damage = std::max(damage, Weapon::TopDamage(weapon->model, weapon->GetDamage()));
+        Object::Destroy(made);
+      }
+    cap = Bullet::MaxReportedDamage(damage);
+  }
+  return *cap;
+}
+}  // namespace
 
 // Ids follow the order of the player object's message table: commands 1 to 10, remote calls
 // from 11.
@@ -91,6 +125,12 @@ void PlayerControl::CmdDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8
       Log::Warning("[Server][PlayerControl] " + name() + " reports more than " +
                    std::to_string(MAX_EXPLOSION_REPORTS) + " explosions a second; the rest are dropped.");
     if (verdict != RateWindow::Verdict::accept) return;
+  }
+  // The shooter's device decides its hits, but no more damage than its weapon can deal.
+  if (static_cast<DamageType>(_dmgType) == DamageType::bullet && _dmg > BulletDamageCap(_weaponID)) {
+    Log::Warning("[Server][PlayerControl] " + name() + " reported " + std::to_string(_dmg) + " bullet damage for weapon " +
+                 std::to_string(_weaponID) + "; cut to what it can deal.");
+    _dmg = static_cast<uint8_t>(BulletDamageCap(_weaponID));
   }
   SendRpc(&PlayerControl::RpcDamageEntities, _dmgType, _weaponID, _dmg, _target, _isNPC, _data);
 }

@@ -192,6 +192,17 @@ TEST(ArmsSession, AFloodOfShotsIsCutAndForgedThrowsAreRefusedWhileEveryPeerStays
   EXPECT_LE(fired() - before, 20 * 3 / 2 + 2) << "at most the fastest fire rate and a half, and two";
   EXPECT_EQ(session.host.CountLogged("shoots faster than its weapon fires; the rest are dropped."), 1);
 
+  // A pistol hit reported at 255 lands as the most the pistol can deal.
+  session.client1.Run([&] {
+    PlayerControl::Local->SendCommand(&PlayerControl::CmdDamageEntities, static_cast<uint8_t>(DamageType::bullet),
+                                      static_cast<uint8_t>(WeaponModel::M1915), uint8_t{255}, session.victim,
+                                      uint8_t{0}, std::string("1"));
+  });
+  session.Frames(10);
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    EXPECT_EQ(session.HealthOn(*peer, session.victim), 100 - Bullet::MaxReportedDamage(26)) << peer->name();
+  EXPECT_TRUE(session.host.Logged("reported 255 bullet damage for weapon 0; cut to what it can deal."));
+
   const std::string line0 = PlayersManager::KeyOf(session.shooter);
   const std::string throwText = line0 + "\n1.0,2.0,3.0\n0.0,0.0,0.0\n0.0,5.0,20.0\n5.0,0.0,0.0";
   session.client1.Run([&] {
