@@ -79,6 +79,7 @@ void BuildMarkerLayer(GameManager& match, MapManager& map) {
   Object* layer = Object::Create("Canvas_Markers");
   layer->AddComponent<Canvas>()->renderMode = RenderMode::ScreenSpaceOverlay;
   map.flagsUIParent = &layer->transform();
+  match._iconsParent = &layer->transform();
   BuildSpawnMarker(match, layer->transform());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "match/ExplosionPayload.h"
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
@@ -49,6 +50,10 @@ void Grenade::Start() {
                                      parent);
   if (!icon) return;
   grenadeIcon = icon;
+  // Placed in pixels from the screen's bottom left, as the warning's point is reckoned.
+  RectTransform& rect = RectTransform::Of(*icon);
+  rect.SetAnchorMin(Vector2::zero);
+  rect.SetAnchorMax(Vector2::zero);
   if (icon->transform().childCount() > 0) grenadeIconArrow = &icon->transform().GetChild(0)->gameObject();
   grenadeIconCG = icon->GetComponent<CanvasGroup>();
   const size_t index = static_cast<size_t>(model);
@@ -84,8 +89,9 @@ void Grenade::UpdateIndicator() {
   const Vector3 spot = transform().position() + Vector3::down * 2.f;
   const Vector3 target = IndicatorPoint(Vector3::Angle(eye.forward(), spot - eye.position()),
                                         camera->WorldToScreenPoint(spot), Screen::width, Screen::height);
-  const Vector3 at = icon->transform().position();
-  icon->transform().SetPosition(Vector3::Lerp(at, target, Mathf::Clamp01(Time::deltaTime * 20.f)));
+  RectTransform& rect = RectTransform::Of(*icon);
+  rect.SetAnchoredPosition(
+      Vector2::Lerp(rect.anchoredPosition(), Vector2(target.x, target.y), Mathf::Clamp01(Time::deltaTime * 20.f)));
   const float c = Mathf::Clamp01(1.f - distance / INDICATOR_RANGE);
   const int steps = Screen::height / 480;
   const float u = Screen::height < 480 ? 0.5f : static_cast<float>(std::min(steps, 2));

@@ -247,6 +247,9 @@ TEST_F(CaptureScene, MarkersStandOverTheirObjectsAndShowTheSpawnChoiceToAPlayerN
   scene.map->CreateFlag("A", {0, 0, 0}, Vector3::zero);
   scene.map->CreateFlag("B", {0, 0, -300}, Vector3::zero);
   PlayerControl* local = Soldier("Blue", {0, 500, 0});
+  // Its combat controller says whether it aims.
+  local->gameObject().AddComponent<PlayerCombat>();
+  local->SetupPlayer();
   PlayerControl::Local = local;
   scene.Frames(2);
 
