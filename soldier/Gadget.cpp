@@ -12,11 +12,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
 #include "match/PlayersManager.h"
-#include "soldier/ArmsSounds.h"
+#include "soldier/ArmsShared.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
@@ -82,30 +81,21 @@ void Gadget::GadgetShoot() {
 void Gadget::Shoot() {
   PlayerCombat& combat = *Combat();
   PlayerControl& player = *_player;
-  const Transform* pivot = player.camParent ? &player.camParent->transform() : &player.transform();
-  const Vector3 muzzle = muzzleFlash ? muzzleFlash->transform().position() : pivot->position();
-  RaycastHit hit;
-  Vector3 direction = pivot->forward();
-  if (Physics::Raycast(muzzle, pivot->forward(), hit, static_cast<float>(range), combat.gunMask))
-    direction = hit.point - muzzle;
-  direction = direction.magnitude() > 1e-5f ? direction.normalized() : Vector3::zero;
-  const float k = combat.aiming ? 0.002f : 0.02f;
-  const float a = combat.accuracy;
-  const Vector3 r{Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)};
-  float c = player.crouch == 2 ? 0.8f : player.crouch == 1 ? 0.9f : 1.f;
-  if (combat.aiming) c *= 0.9f;
+  const Transform& pivot = player.camParent ? player.camParent->transform() : player.transform();
+  const Vector3 direction = ArmsShared::AimDirection(player, combat, muzzleFlash.get(), static_cast<float>(range));
+  const Vector3 spread = ArmsShared::Spread(combat.accuracy, combat.aiming ? 0.002f : 0.02f);
+  const float c = ArmsShared::StanceRecoil(player.crouch, combat.aiming);
   if (combat.recoilSpring.x + player._lookDir.x > -80.f)
     combat.recoilSpring.x += c * 15.f / static_cast<float>(std::clamp(fireRate, 2, 999));
   combat.recoilSpring.y += c * 0.4f * static_cast<float>(Random::RangeInclusive(-2, 1));
   combat.accuracy += 0.5f / static_cast<float>(fireRate);
 
-  const Vector3 shot = direction + r * (a * k) + pivot->up() * 0.002f;
+  const Vector3 shot = direction + spread + pivot.up() * 0.002f;
   FireBullet(shot);
   if (Animator* anim = _anim.get(); anim && anim->isInitialized())
     anim->Play(EnumName(model) + (ammo <= 0 ? "_Empty" : "_Shoot"), 0, 0.f);
   player.camShake = forces.z / 10.f;
-  const int side = Random::Range(0, 3);
-  combat.weaponKick = {side == 0 ? forces.x : side == 1 ? 0.f : -forces.x, forces.y, forces.z};
+  combat.weaponKick = ArmsShared::Kick(forces);
   combat.SendCommand(&PlayerCombat::CmdShoot, uint8_t{1}, GameUtility::GetVectorString(shot, 3));
 }
 
@@ -115,18 +105,8 @@ void Gadget::FireBullet(Vector3 direction) {
     Log::Warning("No player assigned on the gadget.");
     return;
   }
-  const Transform* pivot = player->camParent ? &player->camParent->transform() : &player->transform();
   const bool local = player == PlayerControl::Local;
-  Vector3 start;
-  const CharacterGraphics* soldier = player->GetCharacterGraphics();
-  if (local && muzzleFlash) {
-    start = muzzleFlash->transform().position() + pivot->forward() * 2.5f;
-  } else if (!local && soldier && soldier->IsOnLOD()) {
-    const float h = player->crouch == 2 ? 0.4f : player->crouch == 1 ? 1.1f : 1.5f;
-    start = player->transform().position() + player->transform().forward() * 2.5f + player->transform().up() * h;
-  } else {
-    start = transform().position() + pivot->forward() * 2.5f;
-  }
+  const Vector3 start = ArmsShared::LaunchPoint(*player, muzzleFlash.get(), transform());
   GameUtility::FireBullet(start, direction, DamageType::launcher, damage, bulletSpeed, static_cast<float>(range),
                           static_cast<int>(model), player->name(), local);
 }
@@ -143,7 +123,7 @@ void Gadget::ShootSFX() {
     if (&player != PlayerControl::Local && Random::Range(0, 2) == 0) match->warIntensity += 1.f;
     if (player.localCamDist > 120.f && match->warIntensity > 15.f) return;
   }
-  Invoke("GunSoundBegan", [this] { GunSoundBegan(); }, ArmsSounds::TravelDelay(player.localCamDist));
+  Invoke("GunSoundBegan", [this] { GunSoundBegan(); }, ArmsShared::TravelDelay(player.localCamDist));
 }
 
 void Gadget::GunSoundBegan() {
@@ -152,7 +132,7 @@ void Gadget::GunSoundBegan() {
   if (!report) return;
   const float p = Random::Range(1.f, 1.05f);
   const float t = Time::timeScale;
-  const bool near = ArmsSounds::SetNear(*report, _player->localCamDist) && _player->localCamDist < 80.f;
+  const bool near = ArmsShared::SetNear(*report, _player->localCamDist) && _player->localCamDist < 80.f;
   if (AudioSource* sub = combat->gunSoundSub.get(); sub && IsOwnersItem()) {
     sub->pitch = p * t;
     sub->PlayOneShot(gadgetSoundSub, sub->volume);
@@ -171,7 +151,7 @@ void Gadget::GadgetReload() {
 }
 
 Routine Gadget::ReloadIt() {
-  const float clip = ArmsSounds::PlayReload(*_player, reloadSound, EnumName(model), _anim.get(), false);
+  const float clip = ArmsShared::PlayReload(*_player, reloadSound, EnumName(model), _anim.get(), false);
   co_await Wait(clip / 2.f);
   std::tie(ammo, mag) = Weapon::Refill(ammo, mag, MAG_SIZE);
   co_await Wait(clip / 2.f);

@@ -174,23 +174,31 @@ void PlayerCombat::InitializeInventory() {
   inventory.push_back(grenades);
 }
 
-std::optional<InventoryItem> PlayerCombat::CreateWeaponItem(int model, std::optional<std::string_view> data) {
-  const GameLibrary* library = GameLibrary::Instance;
-  const Prefab* made = library ? PropTemplate(library->weapons, model) : nullptr;
+template <class Item>
+Item* PlayerCombat::CreateFirstPersonItem(const std::vector<Prefab>& templates, int model, std::string_view kind) {
+  const Prefab* made = PropTemplate(templates, model);
   Object* holder = weaponHolderAnim ? &weaponHolderAnim->gameObject() : weaponTransform.get();
   Object* object = made && holder ? Object::Instantiate(made->name, holder->transform().position(),
                                                         Quaternion::identity, &holder->transform())
                                   : nullptr;
-  Weapon* weapon = object ? object->GetComponent<Weapon>() : nullptr;
-  if (!weapon) {
-    Log::Error("[PlayerCombat] no weapon of model " + std::to_string(model) + "; the inventory stops there.");
-    return std::nullopt;
+  Item* item = object ? object->GetComponent<Item>() : nullptr;
+  if (!item) {
+    Log::Error("[PlayerCombat] no " + std::string(kind) + " of model " + std::to_string(model) +
+               "; the inventory stops there.");
+    return nullptr;
   }
   object->transform().SetLocalEulerAngles(Vector3::zero);
   object->transform().SetLocalPosition(Vector3::zero);
   object->SetActive(false);
-  weapon->_player = playerControl.get();
-  weapon->GetAmmoRef();
+  item->_player = playerControl.get();
+  item->GetAmmoRef();
+  return item;
+}
+
+std::optional<InventoryItem> PlayerCombat::CreateWeaponItem(int model, std::optional<std::string_view> data) {
+  const GameLibrary* library = GameLibrary::Instance;
+  Weapon* weapon = library ? CreateFirstPersonItem<Weapon>(library->weapons, model, "weapon") : nullptr;
+  if (!weapon) return std::nullopt;
   weapon->GetAttachments();
   if (data) {
     const std::vector<std::string> counts = StringUtil::Split(*data, '/');
@@ -208,21 +216,8 @@ std::optional<InventoryItem> PlayerCombat::CreateWeaponItem(int model, std::opti
 
 std::optional<InventoryItem> PlayerCombat::CreateGadgetItem(int model) {
   const GameLibrary* library = GameLibrary::Instance;
-  const Prefab* made = library ? PropTemplate(library->gadgets, model) : nullptr;
-  Object* holder = weaponHolderAnim ? &weaponHolderAnim->gameObject() : weaponTransform.get();
-  Object* object = made && holder ? Object::Instantiate(made->name, holder->transform().position(),
-                                                        Quaternion::identity, &holder->transform())
-                                  : nullptr;
-  Gadget* gadget = object ? object->GetComponent<Gadget>() : nullptr;
-  if (!gadget) {
-    Log::Error("[PlayerCombat] no gadget of model " + std::to_string(model) + "; the inventory stops there.");
-    return std::nullopt;
-  }
-  object->transform().SetLocalEulerAngles(Vector3::zero);
-  object->transform().SetLocalPosition(Vector3::zero);
-  object->SetActive(false);
-  gadget->_player = playerControl.get();
-  gadget->GetAmmoRef();
+  Gadget* gadget = library ? CreateFirstPersonItem<Gadget>(library->gadgets, model, "gadget") : nullptr;
+  if (!gadget) return std::nullopt;
   InventoryItem item;
   item.type = InventoryType::gadget;
   item.gadget = gadget;

@@ -8,6 +8,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
@@ -137,6 +138,9 @@ class PlayerCombat : public NetworkBehaviour {
   // library's prop tables.
   std::optional<InventoryItem> MakeInventoryProp();
   void DestroyInventoryContent(InventoryItem& item);
+  // A first-person item of the asset library's list, resting under the weapon holder.
+  template <class Item>
+  Item* CreateFirstPersonItem(const std::vector<Prefab>& templates, int model, std::string_view kind);
   std::optional<InventoryItem> CreateWeaponItem(int model, std::optional<std::string_view> data);
   std::optional<InventoryItem> CreateGadgetItem(int model);
   Routine ThrowGrenade();

@@ -18,7 +18,6 @@
 #include "engine/core/StringUtil.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -27,7 +26,7 @@
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
-#include "soldier/ArmsSounds.h"
+#include "soldier/ArmsShared.h"
 #include "soldier/BulletShell.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerCombat.h"
@@ -180,20 +179,11 @@ void Weapon::WeaponShoot() {
 void Weapon::Shoot() {
   PlayerCombat& combat = *Combat();
   PlayerControl& player = *_player;
-  const Transform* pivot = player.camParent ? &player.camParent->transform() : &player.transform();
-  const Vector3 muzzle = muzzleFlash ? muzzleFlash->transform().position() : pivot->position();
-  RaycastHit hit;
-  Vector3 direction = pivot->forward();
-  if (Physics::Raycast(muzzle, pivot->forward(), hit, static_cast<float>(range), combat.gunMask))
-    direction = hit.point - muzzle;
-  direction = direction.magnitude() > 1e-5f ? direction.normalized() : Vector3::zero;
-
+  const Transform& pivot = player.camParent ? player.camParent->transform() : player.transform();
+  const Vector3 direction = ArmsShared::AimDirection(player, combat, muzzleFlash.get(), static_cast<float>(range));
   const float k = combat.aiming && model != WeaponModel::MG42 ? 0.002f : 0.02f;
-  const float a = combat.accuracy;
-  const Vector3 r{Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)};
-
-  float c = player.crouch == 2 ? 0.8f : player.crouch == 1 ? 0.9f : 1.f;
-  if (combat.aiming) c *= 0.9f;
+  const Vector3 spread = ArmsShared::Spread(combat.accuracy, k);
+  const float c = ArmsShared::StanceRecoil(player.crouch, combat.aiming);
   const float q = model == WeaponModel::MG42 && player.crouch != 2
                       ? static_cast<float>(fireRate) * 0.7f
                       : static_cast<float>(std::clamp(fireRate, 2, 999));
@@ -201,7 +191,7 @@ void Weapon::Shoot() {
   combat.recoilSpring.y += c * 0.4f * static_cast<float>(Random::RangeInclusive(-2, 1));
   combat.accuracy += 0.5f / static_cast<float>(fireRate);
 
-  const Vector3 shot = direction + r * (a * k) + pivot->up() * 0.001f;
+  const Vector3 shot = direction + spread + pivot.up() * 0.001f;
   FireBullet(shot);
   ShootAnim();
   const GameManager* match = GameManager::Instance;
@@ -215,18 +205,8 @@ void Weapon::FireBullet(Vector3 direction) {
     Log::Warning("No player assigned on the weapon.");
     return;
   }
-  const Transform* pivot = player->camParent ? &player->camParent->transform() : &player->transform();
   const bool local = player == PlayerControl::Local;
-  Vector3 start;
-  const CharacterGraphics* soldier = player->GetCharacterGraphics();
-  if (local && muzzleFlash) {
-    start = muzzleFlash->transform().position() + pivot->forward() * 2.5f;
-  } else if (!local && soldier && soldier->IsOnLOD()) {
-    const float h = player->crouch == 2 ? 0.4f : player->crouch == 1 ? 1.1f : 1.5f;
-    start = player->transform().position() + player->transform().forward() * 2.5f + player->transform().up() * h;
-  } else {
-    start = transform().position() + pivot->forward() * 2.5f;
-  }
+  const Vector3 start = ArmsShared::LaunchPoint(*player, muzzleFlash.get(), transform());
   GameUtility::FireBullet(start, direction, DamageType::bullet, damage, bulletSpeed, static_cast<float>(range),
                           static_cast<int>(model), player->name(), local);
 }
@@ -237,8 +217,7 @@ void Weapon::ShootAnim() {
     anim->Play(EnumName(model) + (ammo <= 0 ? "_Empty" : "_Shoot"), 0, 0.f);
   _player->camShake = forces.z / 10.f;
   if (!boltAction) StartRoutine(DropShell(0.f));
-  const int side = Random::Range(0, 3);
-  combat.weaponKick = {side == 0 ? forces.x : side == 1 ? 0.f : -forces.x, forces.y, forces.z};
+  combat.weaponKick = ArmsShared::Kick(forces);
 }
 
 void Weapon::ShootSFX() {
@@ -258,7 +237,7 @@ void Weapon::ShootSFX() {
     if (&player != PlayerControl::Local && Random::Range(0, 2) == 0) match->warIntensity += 1.f;
     if (player.localCamDist > 120.f && match->warIntensity > 15.f) return;
   }
-  Invoke("GunSoundBegan", [this] { GunSoundBegan(); }, ArmsSounds::TravelDelay(player.localCamDist));
+  Invoke("GunSoundBegan", [this] { GunSoundBegan(); }, ArmsShared::TravelDelay(player.localCamDist));
 }
 
 void Weapon::GunSoundBegan() {
@@ -267,7 +246,7 @@ void Weapon::GunSoundBegan() {
   if (!report) return;
   const float p = pitchOffset + Random::Range(1.f, 1.05f);
   const float t = Time::timeScale;
-  const bool near = ArmsSounds::SetNear(*report, _player->localCamDist);
+  const bool near = ArmsShared::SetNear(*report, _player->localCamDist);
   if (!hasSoundLoop) {
     if (AudioSource* sub = combat->gunSoundSub.get(); sub && IsOwnersItem()) {
       sub->pitch = p * t;
@@ -322,7 +301,7 @@ Routine Weapon::ReloadIt() {
     StartRoutine(DropShell(bulletShellDelay));
     co_await InvokeBoltAction();
   }
-  const float clip = ArmsSounds::PlayReload(*_player, reloadSound, EnumName(model), _anim.get(),
+  const float clip = ArmsShared::PlayReload(*_player, reloadSound, EnumName(model), _anim.get(),
                                             weaponClass == WeaponClass::sideArm);
   co_await Wait(clip / 2.f);
   std::tie(ammo, mag) = Refill(ammo, mag, MAG_SIZE);
@@ -342,7 +321,7 @@ Routine Weapon::InvokeBoltAction() {
   if (Animator* rig = _player ? _player->_camAnim.get() : nullptr; rig && rig->isInitialized())
     rig->Play("Cam_" + name + "_Bolt_Action", 0, 0.f);
   if (Animator* anim = _anim.get(); anim && anim->isInitialized()) anim->Play(name + "_Bolt_Action", 0, 0.f);
-  co_await Wait(ArmsSounds::LastClipLength(_anim.get(), "Bolt_Action"));
+  co_await Wait(ArmsShared::LastClipLength(_anim.get(), "Bolt_Action"));
   isBoltAction = needBoltAction = false;
 }
 
