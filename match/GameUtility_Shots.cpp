@@ -25,7 +25,7 @@ void GameUtility::FireBullet(const Vector3& position, const Vector3& direction, 
   if (body) body->AddForce(direction * static_cast<float>(speed), ForceMode::Impulse);
   if (!GameManager::Instance) {
     // Half the launch size, not half of what a reused bullet had last time.
-    object.transform().SetLocalScale(Vector3::one * 0.5f);
+    object.transform().SetLocalScale(Bullet::LAUNCH_SCALE * 0.5f);
     if (body) {
       body->collisionDetectionMode = CollisionDetectionMode::ContinuousDynamic;
       body->interpolation = RigidbodyInterpolation::Interpolate;

@@ -50,7 +50,7 @@ TEST_F(Backdrop, BulletsFlyPastTheSoldierFromTheSharedPoolAtHalfSize) {
     EXPECT_TRUE(bullet->gameObject().name.starts_with("Bullet:cut-scene")) << bullet->gameObject().name;
     EXPECT_EQ(bullet->damage, 0);
     EXPECT_EQ(bullet->speed, 200);
-    EXPECT_EQ(bullet->transform().localScale(), Vector3::one * 0.5f);
+    EXPECT_EQ(bullet->transform().localScale(), Bullet::LAUNCH_SCALE * 0.5f) << "half the launch size";
   }
   // About one bullet every 0.15 s of game time: 1.5 s of game time has passed.
   EXPECT_GE(flying, 5);
