@@ -31,10 +31,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
+#include "frontend/AdsManager.h"
 #include "frontend/BeforeMenu.h"
 #include "frontend/ClassAndLoadouts.h"
 #include "frontend/MenuControl.h"
 #include "frontend/MyLog.h"
+#include "frontend/OnlineServices.h"
 #include "frontend/ServerAutoRun.h"
 #include "frontend/ServerEntityInspector.h"
 #include "frontend/ServerLocalUsers.h"
@@ -70,7 +72,23 @@ void MakeSessionObject() {
   manager->playerPrefab = Prefab{"Player"};
   manager->maxConnections = 16;
   manager->networkAddress = "127.0.0.1";
-  session->AddComponent<CustomNetworkDiscovery>();
+  session->AddComponent<CustomNetworkDiscovery>()->broadcastAddress = OnlineServices::lanAddress;
+}
+
+// Where the menu finds servers, maps and the community's pages.
+void AimAtOnlineServices(MenuControl& menu) {
+  menu.serverLink = OnlineServices::ServerList();
+  menu.mapsLink = OnlineServices::MapLibrary();
+  menu.mapResourcesLink = OnlineServices::MapResources();
+  menu.socialLinksLink = OnlineServices::SocialLinks();
+  menu.communityInviteLink = "https://hedgerow.example/community";
+}
+
+// The ads live for the whole run; a menu loaded again finds the first one, and its own
+// copy goes.
+void MakeAdsManager() {
+  auto* ads = Object::Create("AdsManager")->AddComponent<AdsManager>();
+  ads->reachabilityLink = OnlineServices::webRoot + "/";
 }
 
 // The asset library of a scene, with every template, icon and sound of our content.
@@ -94,9 +112,11 @@ void BuildMenu(Scene&) {
   auto* autoRun = menu->AddComponent<ServerAutoRun>();
   auto* control = menu->AddComponent<MenuControl>();
   control->_serverAutoRun = autoRun;
+  AimAtOnlineServices(*control);
   auto* loadouts = menu->AddComponent<ClassAndLoadouts>();
   BuildMenuCanvas(*control, *loadouts);
   BuildMenuBackdrop(*control, *loadouts, library);
+  MakeAdsManager();
 }
 
 // A looping source of the match controller, silent until the match loop gives it a volume.

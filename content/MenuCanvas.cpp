@@ -20,13 +20,16 @@ using namespace MenuWidgets;
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr std::string_view kLoadoutCard = "Menu_LoadoutCard";
 
-constexpr std::array<std::pair<std::string_view, MenuPanel>, 6> kPanelNames = {{
+constexpr std::array<std::pair<std::string_view, MenuPanel>, 9> kPanelNames = {{
     {"main", MenuPanel::main},
     {"online", MenuPanel::online},
     {"host", MenuPanel::match},
     {"loadout", MenuPanel::loadout},
+    {"lan", MenuPanel::lan},
     {"settings", MenuPanel::settings},
     {"hud", MenuPanel::hudEditor},
+    {"servers", MenuPanel::servers},
+    {"maps", MenuPanel::maps},
 }};
 
 // Shown while a host or a join is under way, with the button that gives up.
@@ -47,6 +50,15 @@ void BuildErrorPanel(Transform& top, MenuControl& menu) {
   menu.errorReason = Label(error->transform(), "", kCentre, {0.f, 0.f}, {560.f, 40.f}, 20);
   menu.errorButton = TextButton(error->transform(), "OK", kCentre, {0.f, -70.f}, {200.f, 52.f}, {});
   error->gameObject().SetActive(false);
+}
+
+// Shown while an ad is on its way; its first child holds the status label.
+void BuildAdHeadsUp(Transform& top, MenuControl& menu) {
+  Image* cover = Box(top, "Ad Heads Up", kCentre, {0.f, 0.f}, {4000.f, 4000.f}, {0.f, 0.f, 0.f, 0.6f});
+  Image* notice = Box(cover->transform(), "Ad Notice", kCentre, {0.f, 0.f}, {420.f, 90.f}, kPanel);
+  Label(notice->transform(), "Loading ad", kCentre, {0.f, 0.f}, {400.f, 60.f}, 26);
+  cover->gameObject().SetActive(false);
+  menu.adHeadsUp = &cover->gameObject();
 }
 
 Object* MakeLoadoutCard() {
@@ -70,7 +82,12 @@ std::optional<MenuPanel> MenuPanelNamed(std::string_view name) {
   return std::nullopt;
 }
 
-void RegisterMenuTemplates() { Templates::Register(kLoadoutCard, MakeLoadoutCard); }
+void RegisterMenuTemplates() {
+  Templates::Register(kLoadoutCard, MakeLoadoutCard);
+  Templates::Register(MenuPanels::SERVER_CARD, MenuPanels::MakeServerCard);
+  Templates::Register(MenuPanels::LAN_ROW, MenuPanels::MakeLanRow);
+  Templates::Register(MenuPanels::MAP_CARD, MenuPanels::MakeMapCard);
+}
 
 void BuildMenuCanvas(MenuControl& menu, ClassAndLoadouts& loadouts) {
   Transform& top = ScreenCanvas("Canvas_Menu");
@@ -86,12 +103,16 @@ void BuildMenuCanvas(MenuControl& menu, ClassAndLoadouts& loadouts) {
   place(MenuPanel::loadout, MenuPanels::Loadout(top, menu, loadouts));
   place(MenuPanel::settings, MenuPanels::Settings(top, menu));
   place(MenuPanel::hudEditor, MenuPanels::HudEditor(top, menu));
+  place(MenuPanel::lan, MenuPanels::Lan(top, menu));
+  place(MenuPanel::servers, MenuPanels::Servers(top, menu));
+  place(MenuPanel::maps, MenuPanels::Maps(top, menu));
   // The first panel shows at once; the others fade in when chosen.
   menu.menus.front()->alpha = 1.f;
   loadouts.loadoutCard = Prefab{std::string(kLoadoutCard)};
 
   BuildConnectingOverlay(top, menu);
   BuildErrorPanel(top, menu);
+  BuildAdHeadsUp(top, menu);
 }
 
 void MenuPanels::BackButton(Transform& panel, MenuControl& menu) {

@@ -9,11 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "frontend/ClassAndLoadouts.h"
 #include "frontend/MenuControl.h"
@@ -27,27 +23,8 @@ constexpr Vector2 kListSize{420.f, 520.f};
 
 // A scrolling panel of cards: its first child is the viewport, whose first child holds the cards.
 Object* CardPanel(Transform& parent, std::string_view name, Vector2 position, int columns) {
-  Image* panel = Box(parent, name, kTopRight, position, kListSize, kPanel);
-  Image* viewport = Box(panel->transform(), "Viewport", kCentre, {0.f, 0.f}, kListSize - Vector2(16.f, 16.f),
-                        {0.f, 0.f, 0.f, 0.f});
-  viewport->gameObject().AddComponent<RectMask2D>();
-  Object* content = Object::Create("Content");
-  content->transform().SetParent(&viewport->transform(), false);
-  RectTransform& rect = RectTransform::Of(*content);
-  rect.SetAnchorMin({0.f, 1.f});
-  rect.SetAnchorMax({1.f, 1.f});
-  rect.SetPivot({0.5f, 1.f});
-  rect.SetSizeDelta({0.f, 0.f});
-  auto* grid = content->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {192.f, 112.f};
-  grid->spacing = {8.f, 8.f};
-  grid->columns = columns;
-  grid->fitHeight = true;
-  auto* scroll = viewport->gameObject().AddComponent<ScrollRect>();
-  scroll->content = &rect;
-  scroll->horizontal = false;
-  scroll->scrollSensitivity = 30.f;
-  return &panel->gameObject();
+  Transform& cards = ScrollingCards(parent, name, kTopRight, position, kListSize, {192.f, 112.f}, columns);
+  return &cards.parent()->parent()->gameObject();
 }
 
 // A button with an image first and a label second.

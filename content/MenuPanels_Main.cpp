@@ -1,4 +1,5 @@
-// The main panel: the title, the player's name, the way to every other panel, the versions.
+// The main panel: the title, the player's name, the way to every other panel, the versions,
+// and a random community map that leads to the map library.
 #include "content/MenuCanvas.h"
 #include "content/MenuPanels.h"
 #include "content/MenuWidgets.h"
@@ -64,6 +65,8 @@ CanvasGroup* MenuPanels::Main(Transform& top, MenuControl& menu) {
   TextButton(inColumn, "EDITOR", kTop, {0.f, y}, kButtonSize, [&menu] { menu.LoadScene("Editor"); });
   y -= kButtonSize.y + 10.f;
   TextButton(inColumn, "QUIT", kTop, {0.f, y}, kButtonSize, [&menu] { menu.QuitGame(); });
+
+  menu.mapPromo = MapPromotion(panel->transform());
 
   menu.gameEngineVer = Label(inColumn, "", kBottom, {0.f, 38.f}, {400.f, 22.f}, 14);
   menu.gameVer = Label(inColumn, "", kBottom, {0.f, 14.f}, {400.f, 22.f}, 14);

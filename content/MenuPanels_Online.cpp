@@ -1,4 +1,6 @@
-// The online tab: joining a game by its address, with the play energy that a join spends.
+// The online tab: joining a game by its address, with the play energy that a join spends,
+// and the ways to the server list, the LAN list and the map library.
+#include "content/MenuCanvas.h"
 #include "content/MenuPanels.h"
 #include "content/MenuWidgets.h"
 #include "engine/core/Object.h"
@@ -65,6 +67,19 @@ CanvasGroup* MenuPanels::Online(Transform& top, MenuControl& menu) {
   menu.ipInput->onEndEdit.AddListener([&menu](const std::string&) { menu.ApplyIpAndPort(); });
   TextButton(inBox, "JOIN", kTopLeft, {520.f, -150.f}, {200.f, 48.f}, [&menu] { menu.LocalJoin(); });
   menu.playChargeButton = PlayEnergyButton(inBox);
+  Text* find = Label(inBox, "FIND A GAME OR A MAP", kTopLeft, {40.f, -390.f}, {400.f, 30.f}, 20);
+  find->alignment = TextAnchor::MiddleLeft;
+  find->color = kDim;
+  const struct {
+    const char* caption;
+    MenuPanel panel;
+  } ways[] = {{"SERVER LIST", MenuPanel::servers}, {"LAN GAMES", MenuPanel::lan}, {"MAP LIBRARY", MenuPanel::maps}};
+  float x = 40.f;
+  for (const auto& way : ways) {
+    const int panel = static_cast<int>(way.panel);
+    TextButton(inBox, way.caption, kTopLeft, {x, -430.f}, {220.f, 52.f}, [&menu, panel] { menu.SwitchMenu(panel); });
+    x += 230.f;
+  }
   menu.playChargePurchasePanel = PlayEnergyPanel(top);
   return panel;
 }

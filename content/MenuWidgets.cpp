@@ -5,9 +5,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -110,6 +113,31 @@ InputField* Field(Transform& parent, std::string_view name, Vector2 anchor, Vect
   hint->color = {0.6f, 0.6f, 0.55f, 1.f};
   field->placeholder = hint;
   return field;
+}
+
+Transform& ScrollingCards(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size,
+                          Vector2 cellSize, int columns) {
+  Image* panel = Box(parent, name, anchor, position, size, kPanel);
+  Image* viewport =
+      Box(panel->transform(), "Viewport", kCentre, {0.f, 0.f}, size - Vector2(16.f, 16.f), {0.f, 0.f, 0.f, 0.f});
+  viewport->gameObject().AddComponent<RectMask2D>();
+  Object* content = Object::Create("Content");
+  content->transform().SetParent(&viewport->transform(), false);
+  RectTransform& rect = RectTransform::Of(*content);
+  rect.SetAnchorMin({0.f, 1.f});
+  rect.SetAnchorMax({1.f, 1.f});
+  rect.SetPivot({0.5f, 1.f});
+  rect.SetSizeDelta({0.f, 0.f});
+  auto* grid = content->AddComponent<GridLayoutGroup>();
+  grid->cellSize = cellSize;
+  grid->spacing = {8.f, 8.f};
+  grid->columns = columns;
+  grid->fitHeight = true;
+  auto* scroll = viewport->gameObject().AddComponent<ScrollRect>();
+  scroll->content = &rect;
+  scroll->horizontal = false;
+  scroll->scrollSensitivity = 30.f;
+  return content->transform();
 }
 
 Slider* SliderRow(Row& row, std::string_view caption, float min, float max, bool wholeNumbers) {

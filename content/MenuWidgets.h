@@ -42,6 +42,10 @@ Button* TextButton(Transform& parent, std::string_view text, Vector2 anchor, Vec
                    std::function<void()> onClick);
 InputField* Field(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size,
                   std::string_view placeholder);
+// A scrolling panel of cards laid out `columns` a row: the panel's first child is the
+// viewport, whose first child, returned, holds the cards.
+Transform& ScrollingCards(Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size,
+                          Vector2 cellSize, int columns);
 
 // One row of a settings column: its caption on the left, the control on the right.
 struct Row {

@@ -1,5 +1,6 @@
 // The editor on the menu: the cards of every weapon and gadget a role may take, the three
 // slots, the sight and magnification choices, and the preview in the menu soldier's hand.
+#include "engine/core/ChildComponent.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -27,12 +28,6 @@ Transform* CardContent(const Ref<Object>& panel) {
   if (!object || object->transform().childCount() == 0) return nullptr;
   Transform* view = object->transform().GetChild(0);
   return view->childCount() > 0 ? view->GetChild(0) : nullptr;
-}
-
-template <class T>
-T* ChildComponent(Object& parent, int index) {
-  Transform& t = parent.transform();
-  return index < t.childCount() ? t.GetChild(index)->gameObject().GetComponent<T>() : nullptr;
 }
 
 // The model number a card's name carries after its first "_".
@@ -111,8 +106,8 @@ Object* ClassAndLoadouts::MakeCard(Transform& content, std::string name, const s
   card->name = std::move(name);
   card->transform().SetLocalPosition(Vector3::zero);
   card->transform().SetLocalRotation(Quaternion::identity);
-  if (Image* image = ChildComponent<Image>(*card, 0)) image->sprite = icon;
-  if (Text* text = ChildComponent<Text>(*card, 1)) text->text = label;
+  if (Image* image = ChildComponent<Image>(card->transform(), 0)) image->sprite = icon;
+  if (Text* text = ChildComponent<Text>(card->transform(), 1)) text->text = label;
   return card;
 }
 
@@ -217,7 +212,7 @@ void ClassAndLoadouts::UpdateClassLoadout() {
 
   for (const Ref<Button>& button : classSelectionButts) {
     if (!button || button->transform().childCount() == 0) continue;
-    if (Image* image = ChildComponent<Image>(button->gameObject(), 0))
+    if (Image* image = ChildComponent<Image>(button->transform(), 0))
       image->color = StringUtil::Contains(StringUtil::ToLower(button->name()), role) ? kChosenRole : kOtherRole;
   }
   if (loadOutImage.size() >= 3) {
@@ -305,6 +300,6 @@ void ClassAndLoadouts::RebuildMagnificationCards(const std::string& role) {
   }
   Image* tab = Entry(modifyImage, 1).get();
   Transform* tabParent = tab ? tab->transform().parent() : nullptr;
-  if (Text* label = tabParent ? ChildComponent<Text>(tabParent->gameObject(), 1) : nullptr)
+  if (Text* label = tabParent ? ChildComponent<Text>(*tabParent, 1) : nullptr)
     label->text = ClassGet(role, "magnification").value_or("") + "x MAGNIFICATION";
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Application.h"
+#include "engine/core/ChildComponent.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -19,6 +20,7 @@
 #include "frontend/MapImport.h"
 #include "frontend/MenuRules.h"
 #include "frontend/ServerAutoRun.h"
+#include "frontend/ServerListRules.h"
 #include "match/CustomNetworkManager.h"
 #include "match/GameLibrary.h"
 #include "match/GameUtility.h"
@@ -38,6 +40,7 @@ void MenuControl::OnDestroy() {
 void MenuControl::Start() {
   Time::timeScale = 0.1f;
   if (ServerAutoRun* autoRun = _serverAutoRun.get()) autoRun->Run();
+  serverListPlatform = ServerListRules::PlatformName(Application::platform);
   RestoreNameAndAddress();
   MapImport::ImportOfficialMaps(GameLibrary::GetOfficialMaps());
   LogDevice();
@@ -56,6 +59,10 @@ void MenuControl::Start() {
   ShowErrorPanel();
   CheckBanMark();
   RestoreFrameRate();
+  if (Button* promo = mapPromo.get()) {
+    promo->onClick.AddListener([this] { SwitchMenu(MAP_LIBRARY_PANEL); });
+    StartRoutine(ShowOffRandomMap());
+  }
   StartRoutine(BulletRain());
   StartRoutine(CutScene());
   CheckPlayCharge();
@@ -63,6 +70,13 @@ void MenuControl::Start() {
 }
 
 void MenuControl::QuitGame() { Application::Quit(); }
+
+void MenuControl::SetAdsStat(std::string_view text) {
+  if (!adHeadsUpStat)
+    if (Object* notice = adHeadsUp.get(); notice && notice->transform().childCount() > 0)
+      adHeadsUpStat = ChildComponent<Text>(*notice->transform().GetChild(0), 0);
+  if (Text* label = adHeadsUpStat.get()) label->text = std::string(text);
+}
 
 void MenuControl::LogDevice() {
   const int megabytes = SystemInfo::systemMemorySize();

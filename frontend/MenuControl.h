@@ -5,8 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "frontend/MapLibraryRules.h"
 #include "match/SharedTypes.h"
 #include "match/PlayCharge.h"
 
@@ -24,10 +26,12 @@ class ServerAutoRun;
 class Slider;
 class Text;
 class Toggle;
+class Transform;
 
 // The menu scene's controller: restores the settings, imports the official maps, runs the
 // dedicated server's auto-run, shows the kick or ban panel, fades between its panels, hosts
-// or joins, edits the HUD layout and plays the backdrop behind it all.
+// or joins, lists the web's servers, downloads community maps, edits the HUD layout and
+// plays the backdrop behind it all.
 class MenuControl : public Component {
  public:
   static inline thread_local MenuControl* Instance = nullptr;
@@ -37,6 +41,8 @@ class MenuControl : public Component {
   static constexpr int CLOSE_CAMERA_PANEL = 3;
   static constexpr int HACKER_RESET_PANEL = 6;
   static constexpr int HUD_EDITOR_PANEL = 7;
+  static constexpr int SERVER_LIST_PANEL = 8;
+  static constexpr int MAP_LIBRARY_PANEL = 10;
 
   int currentMenu = 0;
   // Groups that share a name fade in and out together.
@@ -91,7 +97,46 @@ class MenuControl : public Component {
   Ref<Button> playChargeButton;
   Ref<Object> playChargePurchasePanel;
 
-  void SwitchMenu(int menu) { currentMenu = menu; }
+  // The ad notice shown while an ad is on its way; its first child's first child is its label.
+  Ref<Object> adHeadsUp;
+
+  // The web server list: the service's address, where its cards go and the card template
+  // (children: 0 title, 1 players, 2 information line, 3 join button whose child 0 is its
+  // label, empty at first).
+  std::string serverLink;
+  Ref<Transform> serverListParent;
+  Prefab serverCard;
+  std::vector<Ref<Object>> serverListCache;
+  Ref<Text> serverListStatus;
+  bool serverListLoading = false;
+  // Real seconds to the next load while the panel shows.
+  float serverListRefresh = 0.f;
+  float serverPingTimeout = 0.f;
+  std::string serverListPlatform;
+
+  // The community map library: the service, its map files and the social links list; where
+  // its cards go and the card template (children: 0 thumbnail, 2 text, 3 map name, 4 holder
+  // of the download count, 5 download button holding the size, 6 progress bar, 7 the
+  // downloaded mark); the promotion button, whose child 0 shows a random map's thumbnail.
+  std::string mapsLink;
+  std::string mapResourcesLink;
+  std::string socialLinksLink;
+  // Opened when the social links list cannot be fetched.
+  std::string communityInviteLink;
+  Ref<Transform> mapListParent;
+  Prefab mapCard;
+  std::vector<Ref<Object>> mapListCache;
+  Ref<Text> mapListStatus;
+  // A library load is under way.
+  bool mapListLoaded = false;
+  bool downloadingMap = false;
+  Ref<Button> mapPromo;
+
+  // Panel 10 loads the map library afresh at every visit.
+  void SwitchMenu(int menu);
+  void SetAdsStat(std::string_view text);
+  // A link button: opens every social link that names the id.
+  void OpenSocial(const std::string& id);
   void QuitGame();
   void ApplyUserName();
   void ApplyIpAndPort();
@@ -176,6 +221,20 @@ class MenuControl : public Component {
   bool OnScreen(const Object& button) const;
   Routine CutScene();
   Routine BulletRain();
+  void RefreshServerList();
+  Routine GetServers();
+  void MakeServerCard(const std::vector<std::string>& fields);
+  Routine ProbeServers();
+  void JoinServer(const std::string& svAddress, const std::vector<std::string>& svData);
+  Routine GetCommunityMaps();
+  void MakeMapCard(const MapLibraryRules::MapCard& card);
+  void MarkDownloadedMaps();
+  Routine LoadThumbnails();
+  void PressDownload(const Ref<Object>& card);
+  Routine DownloadCommunityMap(Ref<Object> card);
+  Routine ShowOffRandomMap();
+  Routine MovePromo(Vector2 target);
+  Routine RedirectSocial(std::string id);
   void LockOnlineTab(int days);
   void RestoreSettingsPanel();
   void RestoreOpacitySliders();
@@ -197,4 +256,6 @@ class MenuControl : public Component {
   Ref<Button> playChargeExitButton;
   Ref<Button> playChargeBuyButton;
   Ref<Button> playChargeWaitButton;
+  Ref<Text> adHeadsUpStat;
+  RoutineHandle socialRoutine;
 };

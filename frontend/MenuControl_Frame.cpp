@@ -1,6 +1,6 @@
 // The menu's frame: the dedicated server's watchdog, the connecting overlay, the panel fades,
-// the camera rig, the backdrop's flare, the connecting banner, the ban-mark reset key and the
-// HUD layout editor's drag, in that order.
+// the camera rig, the backdrop's flare, the connecting banner, the server list's refresh, the
+// ban-mark reset key and the HUD layout editor's drag, in that order.
 #include <algorithm>
 
 #include "engine/core/Application.h"
@@ -50,6 +50,7 @@ void MenuControl::Update() {
   MoveCameraRig();
   UpdateLensFlare();
   UpdateLoadingBanner();
+  RefreshServerList();
   if (currentMenu == HACKER_RESET_PANEL && Input::GetKey(KeyCode::H) && GameSettings::ImHakar.Stored()) {
     GameSettings::ImHakar.Delete();
     Log::Info("[MenuControl] hacker tag resetted.");

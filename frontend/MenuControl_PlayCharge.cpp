@@ -1,20 +1,16 @@
 #include "engine/core/Application.h"
+#include "engine/core/ChildComponent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/AdsManager.h"
 #include "frontend/MenuControl.h"
 #include "frontend/MenuPanelRules.h"
 #include "match/GameUtility.h"
 
 namespace {
-template <class T>
-T* ChildComponent(const Transform& parent, int index) {
-  Transform* child = index < parent.childCount() ? parent.GetChild(index) : nullptr;
-  return child ? child->gameObject().GetComponent<T>() : nullptr;
-}
-
 const Color kWarningTint{1.f, 0.1f, 0.f, 0.5f};
 const Color kEmptyIcon{1.f, 0.2f, 0.1f, 1.f};
 const Color kChargedIcon{1.f, 0.7f, 0.1f, 1.f};
@@ -61,8 +57,12 @@ void MenuControl::SetUpBoltPurchase() {
   };
   if (Button* button = playChargeButton.get()) button->onClick.AddListener(toggleAndCheck);
   if (Button* exit = playChargeExitButton.get()) exit->onClick.AddListener(toggleAndCheck);
-  // Rewarded ads come only with an ads kit, which this build has not: the button just closes the panel.
-  if (Button* buy = playChargeBuyButton.get()) buy->onClick.AddListener([this] { ToggleBoltPanel(); });
+  // Without ads (off phones, or the kit not ready) the button only closes the panel.
+  if (Button* buy = playChargeBuyButton.get())
+    buy->onClick.AddListener([this] {
+      ToggleBoltPanel();
+      if (AdsManager* ads = AdsManager::Instance; ads && ads->IsInitialized()) ads->LoadRewardAd();
+    });
   if (Button* wait = playChargeWaitButton.get()) {
     wait->onClick.AddListener([this] {
       PlayCharge::WaitReward(PlayCharge::Clock::now(), Application::isMobilePlatform());

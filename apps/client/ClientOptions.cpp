@@ -26,7 +26,8 @@ const char* ClientUsage() {
   return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS]\n"
          "                [--ready-within SECONDS] [--size WxH] [--fullscreen] [--font FILE] [--overlay]\n"
          "                [--home DIR] [--join ADDRESS:PORT] [--accept-terms] [--autoplay]\n"
-         "views: demo, menu, match, weather, editor, online, host, loadout, settings, hud\n";
+         "                [--services URL] [--lan ADDRESS]\n"
+         "views: demo, menu, match, weather, editor, online, host, loadout, lan, settings, hud, servers, maps\n";
 }
 
 ClientOptionsResult ParseClientOptions(std::span<const std::string_view> arguments) {
@@ -35,7 +36,7 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
     const std::string_view arg = arguments[i];
     const bool takesValue =
         arg == "--view" || arg == "--screenshot" || arg == "--after" || arg == "--ready-within" || arg == "--size" ||
-        arg == "--font" || arg == "--home" || arg == "--join";
+        arg == "--font" || arg == "--home" || arg == "--join" || arg == "--services" || arg == "--lan";
     if (takesValue && i + 1 >= arguments.size()) return Refuse(std::string(arg) + " needs a value");
     const std::string_view value = takesValue ? arguments[++i] : std::string_view();
     if (arg == "--headless") {
@@ -58,6 +59,10 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
       options.home = std::filesystem::path(value);
     } else if (arg == "--join") {
       options.join = std::string(value);
+    } else if (arg == "--services") {
+      options.services = std::string(value);
+    } else if (arg == "--lan") {
+      options.lan = std::string(value);
     } else if (arg == "--font") {
       options.font = std::filesystem::path(value);
     } else if (arg == "--after") {

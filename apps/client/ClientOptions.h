@@ -23,6 +23,10 @@
 //   --join ADDRESS:PORT   start the game and join that host from the menu
 //   --accept-terms        accept the terms on the player's behalf (a headless run always does)
 //   --autoplay            deploy the soldier by itself in every match, again after each death
+//   --services URL        the root address of the web services: the server list, the map
+//                         library and the social links (http://127.0.0.1:8080 unless given)
+//   --lan ADDRESS         where LAN discovery sends its requests (the broadcast address unless
+//                         given)
 struct ClientOptions {
   bool headless = false;
   std::string view;
@@ -40,6 +44,8 @@ struct ClientOptions {
   std::optional<std::string> join;
   bool acceptTerms = false;
   bool autoplay = false;
+  std::optional<std::string> services;
+  std::optional<std::string> lan;
 };
 
 struct ClientOptionsResult {

@@ -8,6 +8,7 @@
 #include "apps/client/SoldiersView.h"
 #include "apps/client/demo/DemoView.h"
 #include "content/GameLaunch.h"
+#include "frontend/MenuControl.h"
 
 namespace {
 // A view of the game itself: ready once the launch has got where it was sent.
@@ -17,6 +18,13 @@ ClientViews::View Launched(GameLaunch launch) {
             return true;
           },
           GameLaunch::Arrived};
+}
+
+// A menu panel that shows what it loaded from the web once its first load has ended.
+ClientViews::View Loaded(MenuPanel panel, bool (*loaded)(const MenuControl&)) {
+  ClientViews::View view = Launched({.openPanel = panel});
+  view.ready = [loaded] { return GameLaunch::Arrived() && MenuControl::Instance && loaded(*MenuControl::Instance); };
+  return view;
 }
 
 const std::map<std::string, ClientViews::View, std::less<>>& Table() {
@@ -50,6 +58,11 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
           return true;
         },
         [] { return GameLaunch::Arrived() && HudView::Shown(); }}},
+      {"lan", Launched({.openPanel = MenuPanel::lan})},
+      // The list's probes too have ended: the join buttons show what they will be.
+      {"servers", Loaded(MenuPanel::servers,
+                         [](const MenuControl& menu) { return !menu.serverListLoading && menu.serverListRefresh > 0.f; })},
+      {"maps", Loaded(MenuPanel::maps, [](const MenuControl& menu) { return !menu.mapListLoaded; })},
       // Snow on the road into the village from the west, from a soldier's eyes.
       {"weather",
        {[] {

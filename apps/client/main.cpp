@@ -20,6 +20,7 @@
 #include "engine/imgui_overlay/ImGuiOverlay.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/render/QualitySettings.h"
+#include "frontend/OnlineServices.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -55,6 +56,8 @@ int Run(const ClientOptions& options, const char* argv0) {
 
   const std::string view = options.join ? std::string("menu")
                                         : (options.view.empty() ? std::string(ClientViews::kDefault) : options.view);
+  if (options.services) OnlineServices::webRoot = *options.services;
+  if (options.lan) OnlineServices::lanAddress = *options.lan;
   // A run without a window has no one to show the terms to.
   if (options.acceptTerms || options.headless) GameLaunch::AcceptTerms();
   std::function<bool()> ready;

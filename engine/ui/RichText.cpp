@@ -3,8 +3,12 @@
 #include <array>
 #include <utility>
 
+#include "engine/core/StringUtil.h"
+
 namespace {
 enum class TagKind { Bold, Italic, Size, Color };
+constexpr std::string_view kNoParse = "<noparse>";
+constexpr std::string_view kNoParseEnd = "</noparse>";
 constexpr int kKinds = 4;
 
 struct Token {
@@ -82,6 +86,15 @@ std::vector<Token> Tokenize(std::string_view text) {
       break;
     }
     addText(text.substr(i, open - i));
+    if (text.substr(open).starts_with(kNoParse)) {
+      const size_t literal = open + kNoParse.size();
+      const size_t end = text.find(kNoParseEnd, literal);
+      if (end != std::string_view::npos) {
+        addText(text.substr(literal, end - literal));
+        i = end + kNoParseEnd.size();
+        continue;
+      }
+    }
     const size_t close = text.find('>', open + 1);
     const size_t nextOpen = text.find('<', open + 1);
     if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
@@ -167,6 +180,13 @@ std::string RichText::StripTags(std::string_view text) {
   std::string plain;
   for (const RichTextRun& run : Parse(text)) plain += run.text;
   return plain;
+}
+
+// A literal "</noparse>" is split in two literal runs: "<" ends the first, "/noparse>"
+// begins the second.
+std::string RichText::Escape(std::string_view text) {
+  const std::string split = "<" + std::string(kNoParseEnd) + std::string(kNoParse) + "/noparse>";
+  return std::string(kNoParse) + StringUtil::Replace(text, kNoParseEnd, split) + std::string(kNoParseEnd);
 }
 
 std::optional<Color> RichText::ParseColor(std::string_view value) {

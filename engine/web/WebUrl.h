@@ -14,4 +14,7 @@ struct WebUrl {
   // Refuses other schemes, user names, IPv6 literals, ports outside 1..65535 and control
   // characters anywhere.
   static std::optional<WebUrl> Parse(std::string_view url);
+  // Text made safe to stand as (part of) one path segment: letters, digits and "-._~" stay,
+  // every other byte becomes "%XX", so "/", "?", "#" and ".." lose their meaning.
+  static std::string EscapePathSegment(std::string_view text);
 };

@@ -102,6 +102,22 @@ TEST_F(GraphicsTest, RichTextIsKeptVerbatimInATextAndReadAsStyledRuns) {
   EXPECT_EQ(RichText::ParseColor("#12345"), std::nullopt);
 }
 
+TEST_F(GraphicsTest, EscapedTextReadsAsWrittenInsideStyledText) {
+  for (const std::string outside : {"<color=red>Free</color> <b>ammo</b>", "</noparse><size=90>big</size>",
+                                    "a </noparse></noparse> b", "<noparse>", "", "plain"}) {
+    const std::string shown = "<i>" + RichText::Escape(outside) + "</i> <color=green>12ms</color>";
+    EXPECT_EQ(RichText::StripTags(shown), outside + " 12ms") << outside;
+    const auto runs = RichText::Parse(shown);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(*runs.back().color, Color(0.f, 128 / 255.f, 0.f, 1.f)) << "the label's own tags still count";
+    for (const RichTextRun& run : runs) {
+      if (run.text != outside) continue;
+      EXPECT_FALSE(run.color || run.size || run.bold) << outside;
+    }
+  }
+  EXPECT_EQ(RichText::StripTags("<noparse>never closed"), "<noparse>never closed");
+}
+
 TEST_F(GraphicsTest, TheDrawListOrdersCanvasesAndHierarchyAndCarriesGroupAlphaAndClipping) {
   Canvas* top = MakeCanvas("Top", 2);
   Canvas* bottom = MakeCanvas("Bottom", 1);

@@ -52,3 +52,13 @@ TEST(WebUrl, OtherSchemesPortsUserNamesAndControlCharactersAreRefused) {
                           "http://127.0.0.1/a\r\nX-Injected: 1", "http://exa mple.org/"})
     EXPECT_FALSE(WebUrl::Parse(url)) << url;
 }
+
+TEST(WebUrl, APathSegmentKeepsOnlyUnreservedCharacters) {
+  EXPECT_EQ(WebUrl::EscapePathSegment("Map-7_a.b~"), "Map-7_a.b~");
+  EXPECT_EQ(WebUrl::EscapePathSegment("../x?y#z"), "..%2Fx%3Fy%23z");
+  EXPECT_EQ(WebUrl::EscapePathSegment("a b%\xC3\x9C"), "a%20b%25%C3%9C");
+  EXPECT_EQ(WebUrl::EscapePathSegment(std::string("\0\r\n", 3)), "%00%0D%0A");
+  const auto url = WebUrl::Parse("http://127.0.0.1/maps/resources/" + WebUrl::EscapePathSegment("../../etc") + "_m.txt");
+  ASSERT_TRUE(url);
+  EXPECT_EQ(url->target, "/maps/resources/..%2F..%2Fetc_m.txt");
+}

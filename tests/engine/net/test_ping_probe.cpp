@@ -1,0 +1,70 @@
+// The round-trip probe against a real ENet listener on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/net/EnetTransport.h"
+#include "engine/net/PingProbe.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Peer.h"
+
+namespace {
+struct Listener {
+  Peer peer{"host"};
+  EnetTransport* transport = peer.Run([] {
+    auto* listening = Object::Create("Transport")->AddComponent<EnetTransport>();
+    listening->port = 0;
+    EXPECT_TRUE(listening->Listen(4));
+    return listening;
+  });
+  uint16_t port = peer.Run([this] { return transport->port; });
+  std::vector<TransportEvent> events;
+  void Poll() {
+    peer.Run([this] {
+      transport->Poll(events);
+      transport->Flush();
+    });
+  }
+};
+
+TEST(PingProbe, AListeningHostAnswersTheHandshakeAndNeverSeesAConnection) {
+  Listener host;
+  Peer client("client");
+  client.Run([&] { Time::realtimeAsDouble = 10.0; });
+  auto probe = client.Run([&] { return std::make_shared<PingProbe>("127.0.0.1", host.port); });
+  int frames = 0;
+  ASSERT_TRUE(StepUntil({&host.peer, &client}, [&] {
+    host.Poll();
+    ++frames;
+    return client.Run([&] { return probe->isDone(); });
+  }));
+  const int ms = client.Run([&] { return probe->time(); });
+  EXPECT_GE(ms, 0);
+  EXPECT_LE(ms, frames * 17 + 1) << "the time is counted on the peer's clock, frame by frame";
+  client.Run([&] { probe.reset(); });
+  // The host goes on serving for a while: the handshake was dropped before it was whole.
+  for (int i = 0; i < 30; ++i) {
+    host.Poll();
+    StepAll({&host.peer}, 1);
+  }
+  EXPECT_TRUE(host.events.empty()) << "the probe never became a connection";
+}
+
+TEST(PingProbe, NoHostAtThePortOrAnAddressThatIsNoIpAddressGivesNoTime) {
+  Peer client("client");
+  const int freePort = FreeUdpPort();
+  ASSERT_GT(freePort, 0);
+  auto silent = client.Run([&] { return std::make_shared<PingProbe>("127.0.0.1", static_cast<uint16_t>(freePort)); });
+  client.Step(30);
+  EXPECT_FALSE(client.Run([&] { return silent->isDone(); }));
+  EXPECT_EQ(client.Run([&] { return silent->time(); }), -1);
+  for (const char* address : {"localhost", "", "300.1.2.3"}) {
+    PingProbe unusable(address, 7777);
+    EXPECT_TRUE(unusable.isDone()) << address;
+    EXPECT_EQ(unusable.time(), -1) << address;
+  }
+  client.Run([&] { silent.reset(); });
+}
+}  // namespace
