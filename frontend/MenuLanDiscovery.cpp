@@ -86,6 +86,7 @@ void MenuLanDiscovery::OnDiscoveredServer(const DiscoveryResponse& response, con
     }
     return;
   }
+  join->interactable = true;
   if (label) label->text = "JOIN";
   const Ref<MenuLanDiscovery> self = this;
   join->onClick.AddListener([self, row] {

@@ -2,13 +2,12 @@
 
 #include <enet/enet.h>
 
-#include <cmath>
+#include <chrono>
 #include <string>
 
-#include "engine/core/Time.h"
 #include "engine/net/EnetRuntime.h"
 
-PingProbe::PingProbe(std::string_view address, uint16_t port) : startedAt_(Time::realtimeAsDouble) {
+PingProbe::PingProbe(std::string_view address, uint16_t port) : startedAt_(std::chrono::steady_clock::now()) {
   EnetRuntime::Initialise();
   ENetAddress to{};
   const std::string text(address);
@@ -39,7 +38,8 @@ bool PingProbe::isDone() {
       break;
     }
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
-      time_ = static_cast<int>(std::lround((Time::realtimeAsDouble - startedAt_) * 1000.0));
+      time_ = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt_).count());
       // Tells the host to forget the half-made connection; its acknowledgement is never sent.
       enet_peer_disconnect_now(peer_, 0);
       peer_ = nullptr;

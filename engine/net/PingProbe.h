@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -7,8 +8,8 @@ struct _ENetPeer;
 
 // The round trip to a game host, measured with one UDP probe to its game port: the
 // transport's connect handshake, dropped the moment the host answers, before the host counts
-// it as a connection. Polled once a frame; no thread. The time is real time between the
-// probe's start and the poll that found the answer.
+// it as a connection. Polled once a frame; no thread. The time is the wall clock's between
+// the probe's start and the poll that found the answer, whatever clock the engine runs on.
 class PingProbe {
  public:
   // An IPv4 address text; a host name is not looked up (the probe then fails at once).
@@ -27,7 +28,7 @@ class PingProbe {
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;
-  double startedAt_ = 0.0;
+  std::chrono::steady_clock::time_point startedAt_;
   bool done_ = false;
   int time_ = -1;
 };
