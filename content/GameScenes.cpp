@@ -205,6 +205,7 @@ void BuildMatch(Scene&) {
   Object* controller = Object::Create("GameManager");
   controller->AddComponent<NetworkIdentity>()->sceneId = kGameManagerSceneId;
   auto* match = controller->AddComponent<GameManager>();
+  match->serverLink = OnlineServices::ServerList();
   match->sceneCamera = sceneCamera;
   MakeMatchSounds(*match);
   Object* users = Object::Create("ServerLocalUsers");

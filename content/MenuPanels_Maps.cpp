@@ -1,6 +1,6 @@
 // The community map library: a card for each map with its thumbnail, download count, size,
 // download button and progress, the links to the community's pages, and the main panel's
-// promotion of a random library map.
+// promotion of a random library map. The service's texts are shown as written.
 #include "content/MenuPanels.h"
 #include "content/MenuWidgets.h"
 #include "engine/core/Object.h"
@@ -45,9 +45,11 @@ Object* MenuPanels::MakeMapCard() {
   Text* text = Label(parts, "", kTopRight, {-12.f, -44.f}, {170.f, 60.f}, 14);
   text->alignment = TextAnchor::UpperLeft;
   text->color = kDim;
+  text->supportRichText = false;
   Text* name = Label(parts, "", kTopRight, {-12.f, -10.f}, {170.f, 32.f}, 20);
   name->alignment = TextAnchor::MiddleLeft;
   name->fontStyle = FontStyle::Bold;
+  name->supportRichText = false;
   Image* downloads = Box(parts, "Downloads", {0.f, 0.f}, {10.f, 8.f}, {150.f, 26.f}, {0.f, 0.f, 0.f, 0.f});
   downloads->raycastTarget = false;
   Label(downloads->transform(), "", kLeft, {0.f, 0.f}, {150.f, 26.f}, 15)->alignment = TextAnchor::MiddleLeft;

@@ -51,6 +51,14 @@ bool MapLibraryRules::IsPlainNamePart(std::string_view part) {
   return MapFolder::IsSafeFolderName(part) && !StringUtil::Contains(part, ':');
 }
 
+bool MapLibraryRules::IsMapText(std::string_view text) {
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F) return false;
+  }
+  return StringUtil::IsValidUtf8(text);
+}
+
 std::string MapLibraryRules::FolderName(std::string_view name, std::string_view id) {
   return std::string(name) + "_" + std::string(id);
 }

@@ -36,6 +36,9 @@ struct MapLibraryRules {
 
   // A map's name or id can stand in its folder's name: a plain folder name that holds no ":".
   static bool IsPlainNamePart(std::string_view part);
+  // A downloaded object list that may be stored: UTF-8 text whose only control characters
+  // are tabs and line ends.
+  static bool IsMapText(std::string_view text);
   // The folder a downloaded map is kept in.
   static std::string FolderName(std::string_view name, std::string_view id);
   // A map file's address: the id goes into the path escaped.

@@ -80,19 +80,26 @@ std::optional<std::vector<uint8_t>> FullQuality(const Texture2D* picture) {
   return jpeg;
 }
 
-// Every file is written into a folder that did not exist, so a failure takes the folder away.
+// The files are put together in a folder of their own, which becomes the map's folder in
+// one rename: a failure at any point leaves no map behind, whole or half.
 bool WriteFolder(const MapFolder& folder, const DownloadedMap& map) {
-  const bool written = folder.WriteMapText(map.mapText + "\n") && folder.Write(MapFolder::File::heightMap, map.heightMap) &&
-                       folder.Write(MapFolder::File::colorMap, map.colorMap) &&
-                       folder.Write(MapFolder::File::thumbnail, map.thumbnail);
-  if (!written) folder.Remove();
+  const MapFolder staging = MapFolder::Downloading();
+  const bool written = staging.Remove() && staging.WriteMapText(map.mapText + "\n") &&
+                       staging.Write(MapFolder::File::heightMap, map.heightMap) &&
+                       staging.Write(MapFolder::File::colorMap, map.colorMap) &&
+                       staging.Write(MapFolder::File::thumbnail, map.thumbnail) && staging.MoveTo(folder);
+  if (!written) staging.Remove();
   return written;
 }
 }  // namespace
 
 void MenuControl::SwitchMenu(int menu) {
   currentMenu = menu;
-  if (menu == MAP_LIBRARY_PANEL && !mapListLoaded) StartRoutine(GetCommunityMaps());
+  if (menu != MAP_LIBRARY_PANEL || mapListLoaded) return;
+  // Set before the routine first runs, so that a second switch in the same frame starts no
+  // second load.
+  mapListLoaded = true;
+  StartRoutine(GetCommunityMaps());
 }
 
 Routine MenuControl::GetCommunityMaps() {
@@ -176,6 +183,8 @@ void MenuControl::PressDownload(const Ref<Object>& card) {
     Log::Warning("[Menu] the map (" + (name ? name->text : std::string()) + ") has no name a folder can take.");
     return;
   }
+  // Set here, before the routine first runs: a second press in the same frame does nothing.
+  downloadingMap = true;
   StartRoutine(DownloadCommunityMap(card));
 }
 
@@ -210,9 +219,14 @@ Routine MenuControl::DownloadCommunityMap(Ref<Object> card) {
     co_await counted;
   }
 
-  // The pictures are stored only as what the codec reads back, within its size cap.
+  // The object list is stored only as plain text and the pictures only as what the codec
+  // reads back within its size cap: nothing else a service sends ends up in the folder.
   DownloadedMap map;
   map.mapText.assign(files[0].begin(), files[0].end());
+  if (!MapLibraryRules::IsMapText(map.mapText)) {
+    fail("its object list is not text");
+    co_return;
+  }
   const std::shared_ptr<Texture2D> thumbnailPicture = Picture(files[3]);
   const auto height = FullQuality(Picture(files[1]).get());
   const auto color = FullQuality(Picture(files[2]).get());
@@ -231,7 +245,7 @@ Routine MenuControl::DownloadCommunityMap(Ref<Object> card) {
     co_return;
   }
   // A folder of that name is a map the player has already; it is never written over.
-  if (folder->Exists()) {
+  if (MapFolder::IsTaken(folder->name())) {
     Log::Warning("[Menu] the map (" + name + ") is here already in " + folder->name() + "; nothing was written.");
     downloadingMap = false;
     if (Object* shown = card.get()) MarkDownloaded(*shown);

@@ -1,6 +1,7 @@
 #include "match/ServerListEntry.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,10 @@
 #include "engine/core/StringUtil.h"
 #include "engine/web/WebRequest.h"
 #include "frontend/GameSettings.h"
+
+namespace {
+constexpr std::string_view kUnreachable = "Cannot connect to destination host";
+}  // namespace
 
 std::string ServerListEntry::PlayersText() const {
   const int limit = source_.connectionLimit();
@@ -21,6 +26,12 @@ Routine ServerListEntry::Share() {
       co_await Wait(2.f);
       WebRequest addressRequest = WebRequest::PostForm(source_.serverLink, WebForm{{"publicip", "ok"}}, requestTimeout);
       co_await addressRequest;
+      if (addressRequest.error() == kUnreachable) {
+        // A server run without a list service (the default address has none) is simply not
+        // listed: that is no fault of the run.
+        Log::Info("[GameManager] no server list answers at " + source_.serverLink + "; this server is not listed.");
+        co_return;
+      }
       if (!addressRequest.error().empty()) {
         Log::Warning("[GameManager] failed to get public ip: " + addressRequest.error());
         co_return;

@@ -93,6 +93,11 @@ MapFolder MapFolder::Received() {
                    WithoutTrailingSeparator(MapsFolder()).parent_path() / std::string(RECEIVED_FOLDER));
 }
 
+MapFolder MapFolder::Downloading() {
+  return MapFolder(std::string(DOWNLOADING_FOLDER),
+                   WithoutTrailingSeparator(MapsFolder()).parent_path() / std::string(DOWNLOADING_FOLDER));
+}
+
 fs::path MapFolder::FilePath(File file) const { return path_ / fs::path(std::string(FileName(file))); }
 
 bool MapFolder::Exists() const {
@@ -208,6 +213,21 @@ bool MapFolder::Remove() const {
   fs::remove_all(path_, error);
   if (error) {
     Warn("cannot delete " + path_.string() + ": " + error.message());
+    return false;
+  }
+  return true;
+}
+
+bool MapFolder::MoveTo(const MapFolder& target) const {
+  std::error_code error;
+  // A rename would replace an empty folder of that name: a map's folder is never replaced.
+  if (fs::exists(target.path_, error) || error) {
+    Warn(target.path_.string() + " is there already");
+    return false;
+  }
+  fs::rename(path_, target.path_, error);
+  if (error) {
+    Warn("cannot move " + path_.string() + " to " + target.path_.string() + ": " + error.message());
     return false;
   }
   return true;

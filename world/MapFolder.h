@@ -56,6 +56,10 @@ class MapFolder {
   // folder, so that no map of the player's can stand in its place. Each join replaces it.
   static MapFolder Received();
   static constexpr std::string_view RECEIVED_FOLDER = "ServerMap";
+  // Where a downloaded map is put together, beside the maps folder so that no map is listed
+  // before all its files are there; it becomes a map folder in one rename.
+  static MapFolder Downloading();
+  static constexpr std::string_view DOWNLOADING_FOLDER = "MapDownload";
   // An official map as the game ships it, among the built-in resources under
   // "Editor_Maps/" + name; none without its object list, empty pictures where one is missing.
   static std::optional<Contents> Builtin(std::string_view name);
@@ -79,6 +83,9 @@ class MapFolder {
   bool WriteMapText(std::string_view text) const;
   // Deletes the folder with everything in it; a folder that is already gone is no failure.
   bool Remove() const;
+  // Renames this folder to `target`, which must not exist: the map appears whole or not at
+  // all. False, logged, when it cannot.
+  bool MoveTo(const MapFolder& target) const;
 
  private:
   MapFolder(std::string name, std::filesystem::path path) : name_(std::move(name)), path_(std::move(path)) {}

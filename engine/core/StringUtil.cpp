@@ -177,6 +177,15 @@ int StringUtil::Utf8Length(std::string_view text) {
   return count;
 }
 
+bool StringUtil::IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = SequenceLength(text, i);
+    if (length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string StringUtil::Utf8Truncate(std::string_view text, int maxChars) {
   size_t end = 0;
   for (int count = 0; count < maxChars && end < text.size(); ++count)

@@ -48,6 +48,8 @@ struct StringUtil {
   // Characters are UTF-8 code points; a byte that does not begin a well-formed sequence
   // counts as one character of its own.
   static int Utf8Length(std::string_view text);
+  // Every byte belongs to a well-formed sequence.
+  static bool IsValidUtf8(std::string_view text);
   // The first `maxChars` characters, never cutting a sequence in two.
   static std::string Utf8Truncate(std::string_view text, int maxChars);
 };

@@ -36,7 +36,7 @@ TEST(MapLibraryRules, TheListKeepsRowsOfFiveFieldsWithWholeNumbers) {
 
 TEST(MapLibraryRules, OnlyPlainNamesBecomeFoldersAndIdsAreEscapedInAddresses) {
   for (const char* good : {"Village", "7", "a b", "Ünter", "..."}) EXPECT_TRUE(Rules::IsPlainNamePart(good)) << good;
-  for (const std::string bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
+  for (const std::string& bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
                                 std::string("a\\b"), std::string("a:b"), std::string("a\0b", 3),
                                 std::string("tab\t"), std::string(300, 'x')})
     EXPECT_FALSE(Rules::IsPlainNamePart(bad)) << bad;
@@ -44,6 +44,14 @@ TEST(MapLibraryRules, OnlyPlainNamesBecomeFoldersAndIdsAreEscapedInAddresses) {
   EXPECT_EQ(Rules::ResourceUrl("http://127.0.0.1:1/maps/resources/", "7", Rules::THUMBNAIL_SUFFIX),
             "http://127.0.0.1:1/maps/resources/7_t.jpg");
   EXPECT_EQ(Rules::ResourceUrl("http://h/r/", "../x?y", Rules::MAP_SUFFIX), "http://h/r/..%2Fx%3Fy_m.txt");
+}
+
+TEST(MapLibraryRules, OnlyPlainTextIsStoredAsAnObjectList) {
+  for (const std::string good : {"", "terrain size:3\r\nHouse_A:(1.00,2.00,3.00)\t", "\xEF\xBB\xBF" "K\xC3\xBC" "che"})
+    EXPECT_TRUE(Rules::IsMapText(good)) << good;
+  for (const std::string& bad : {std::string("a\0b", 3), std::string("bell\a"), std::string("del\x7F"),
+                                std::string("cut \xC3"), std::string("overlong \xC0\xAF"), std::string("\xED\xA0\x80")})
+    EXPECT_FALSE(Rules::IsMapText(bad)) << bad;
 }
 
 TEST(MapLibraryRules, OnlyHttpsLinksThatHoldTheIdAreOpened) {

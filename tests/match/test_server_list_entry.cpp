@@ -124,16 +124,21 @@ TEST_F(ServerListTest, FailuresEndTheRoutineForTheRestOfTheMatch) {
   }
 }
 
-TEST_F(ServerListTest, AnUnreachableServiceEndsWithTheWarning) {
+TEST_F(ServerListTest, AnUnreachableServiceEndsWithOneQuietLine) {
   ServerListEntry nowhere{{"http://127.0.0.1:1/list", [] { return 7777; }, [] { return 1; }, [] { return 16; },
                            [] { return std::string("s"); }}};
+  std::vector<std::string> lines;
+  const int all = Log::AddListener([&](LogLevel, const std::string& line) { lines.push_back(line); });
   Owner* owner = Object::Create("owner")->AddComponent<Owner>();
   RoutineHandle handle = owner->StartRoutine(nowhere.Share());
   for (int i = 0; i < 400 && handle.running(); ++i) {
     engine.Frame(0.1f);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "[GameManager] failed to get public ip: Cannot connect to destination host");
+  Log::RemoveListener(all);
+  EXPECT_FALSE(handle.running());
+  EXPECT_TRUE(warnings.empty()) << "a server without a list is no fault";
+  EXPECT_EQ(lines, std::vector<std::string>{
+                       "[GameManager] no server list answers at http://127.0.0.1:1/list; this server is not listed."});
 }
 }  // namespace
