@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/ChildComponent.h"
-#include "engine/net/DiscoverySocket.h"
-#include "engine/net/EnetTransport.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/Transport.h"
 #include "engine/ui/Button.h"
@@ -12,44 +10,14 @@
 #include "engine/ui/Text.h"
 #include "match/CustomNetworkManager.h"
 #include "tests/frontend/OnlineMenu.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/Peer.h"
+#include "tests/support/GamePorts.h"
 
 namespace {
 const std::string D = "\u2014";
 
-// A game port that answers probes: an ENet listener on a peer of its own.
-struct AnsweringServer {
-  Peer peer{"server"};
-  EnetTransport* transport = peer.Run([] {
-    auto* listening = Object::Create("Transport")->AddComponent<EnetTransport>();
-    listening->port = 0;
-    EXPECT_TRUE(listening->Listen(4));
-    return listening;
-  });
-  uint16_t port = peer.Run([this] { return transport->port; });
-  void Poll() {
-    peer.Run([this] {
-      std::vector<TransportEvent> events;
-      transport->Poll(events);
-      transport->Flush();
-    });
-  }
-};
-
-// A game port that reads what comes and never answers.
-struct SilentServer {
-  DiscoverySocket socket;
-  int datagrams = 0;
-  SilentServer() { EXPECT_TRUE(socket.Open(static_cast<uint16_t>(FreeUdpPort()), false)); }
-  void Read() {
-    while (socket.Receive()) ++datagrams;
-  }
-};
-
 struct ServerList : OnlineMenu {
-  AnsweringServer answering;
-  SilentServer silent;
+  AnsweringGamePort answering;
+  SilentGamePort silent;
 
   std::string Address(uint16_t port) const { return "127.0.0.1:" + std::to_string(port); }
   std::string Row(const std::string& title, uint16_t port, const std::string& players,
@@ -99,7 +67,7 @@ TEST_F(ServerList, EachListedServerGetsACardWhoseJoinButtonOpensOnlyForAJoinable
   service.Script("POST", "/serverlist",
                  {200, Row("<b>Alpha</b>", answering.port, "3/16", "1.0.0", "<size=40>EU</size>") +
                            Row("Bravo", answering.port, "8/8") + Row("Charlie", answering.port, "2/16", "0.9.0") +
-                           Row("Delta", silent.socket.port(), "1/16") + Row("Echo", silent.socket.port(), "08/8") +
+                           Row("Delta", silent.port(), "1/16") + Row("Echo", silent.port(), "08/8") +
                            "short<br>1" + D + "2" + D + "3" + D + "4" + D + "5" + D + "6<br>"});
   MenuControl& menu = OpenServerList();
   ASSERT_EQ(menu.currentMenu, MenuControl::SERVER_LIST_PANEL);

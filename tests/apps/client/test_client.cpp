@@ -7,6 +7,7 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +16,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/client/demo/DemoView.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GamePorts.h"
+#include "tests/support/LocalHttpService.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -340,6 +344,58 @@ INSTANTIATE_TEST_SUITE_P(Views, DesktopClientView, ::testing::ValuesIn(ViewCases
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// The web server list against a stand-in list on 127.0.0.1: a joinable server, a full one,
+// one of another version with its line in red, and one that never answers, its 999 ms in
+// red. (The answering servers' round trips count whole frames, which software drawing
+// under load can stretch past 250 ms, so their colour is not checked here.)
+TEST(DesktopClient, TheServerListShowsEachServerWithItsRoundTrip) {
+  const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
+  if (!xvfbRun) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+  AnsweringGamePort answering;
+  SilentGamePort silent;
+  const auto row = [](const std::string& title, uint16_t port, const std::string& players, const std::string& version,
+                      const std::string& extra) {
+    const std::string d = "\u2014";
+    return "1" + d + title + d + "127.0.0.1:" + std::to_string(port) + d + "x" + d + players + d + version + d + extra +
+           "<br>";
+  };
+  LocalHttpService list;
+  list.Script("POST", "/serverlist",
+              {200, row("Hedgerow Conquest #1", answering.port, "5/16", "1.0.0", "EU - Durareze") +
+                        row("Night Patrol", answering.port, "16/16", "1.0.0", "EU - Durareze") +
+                        row("Old Friends", answering.port, "2/16", "0.9.0", "US - Durareze") +
+                        row("Far Away", silent.port(), "7/16", "1.0.0", "ASIA - Durareze")});
+  std::atomic<bool> stop = false;
+  std::thread ports([&] {
+    while (!stop) {
+      answering.Poll();
+      silent.Read();
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  Scratch scratch;
+  const fs::path png = scratch.path / "servers.png";
+  std::vector<std::string> output;
+  const std::optional<int> status = RunWithDisplay(
+      *xvfbRun,
+      {"--view", "servers", "--accept-terms", "--services", list.Url(""), "--lan", "127.0.0.1", "--size",
+       std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", png.string(), "--home",
+       (scratch.path / "home").string()},
+      output);
+  stop = true;
+  ports.join();
+  ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
+  int loads = 0;
+  for (const LocalHttpService::Request& request : list.Received()) loads += request.path == "/serverlist" ? 1 : 0;
+  EXPECT_EQ(loads, 1) << "one load before the picture";
+  EXPECT_EQ(silent.datagrams, 1) << "one probe to the silent server";
+  const std::optional<Frame> frame = ReadPicture(png);
+  ASSERT_TRUE(frame) << Joined(output);
+  EXPECT_GT(frame->Count(kCard, 4), frame->width * frame->height / 12) << "four server cards";
+  EXPECT_GT(frame->Count([](int r, int g, int b) { return r > 180 && g < 90 && b < 90; }), 60)
+      << "the other version's line and the silent server's round trip in red";
+}
 
 TEST(DesktopClient, GivesUpWithoutAPictureOnAViewNotReadyInTime) {
   const std::optional<fs::path> xvfbRun = OnPath("xvfb-run");
