@@ -12,7 +12,8 @@
 
 // Game ports on 127.0.0.1 for the server list's round-trip probes.
 
-// One that answers: a listening transport on a peer of its own, polled by the test.
+// One that answers: a listening transport on a peer of its own, polled by the test, which
+// keeps what the transport reported.
 struct AnsweringGamePort {
   Peer peer{"server"};
   EnetTransport* transport = peer.Run([] {
@@ -22,10 +23,10 @@ struct AnsweringGamePort {
     return listening;
   });
   uint16_t port = peer.Run([this] { return transport->port; });
+  std::vector<TransportEvent> events;
 
   void Poll() {
     peer.Run([this] {
-      std::vector<TransportEvent> events;
       transport->Poll(events);
       transport->Flush();
     });

@@ -3,33 +3,13 @@
 
 #include <memory>
 
-#include "engine/core/Object.h"
-#include "engine/net/EnetTransport.h"
 #include "engine/net/PingProbe.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/Peer.h"
+#include "tests/support/GamePorts.h"
 
 namespace {
-struct Listener {
-  Peer peer{"host"};
-  EnetTransport* transport = peer.Run([] {
-    auto* listening = Object::Create("Transport")->AddComponent<EnetTransport>();
-    listening->port = 0;
-    EXPECT_TRUE(listening->Listen(4));
-    return listening;
-  });
-  uint16_t port = peer.Run([this] { return transport->port; });
-  std::vector<TransportEvent> events;
-  void Poll() {
-    peer.Run([this] {
-      transport->Poll(events);
-      transport->Flush();
-    });
-  }
-};
-
 TEST(PingProbe, AListeningHostAnswersTheHandshakeAndNeverSeesAConnection) {
-  Listener host;
+  AnsweringGamePort host;
   Peer client("client");
   auto probe = client.Run([&] { return std::make_shared<PingProbe>("127.0.0.1", host.port); });
   ASSERT_TRUE(StepUntil({&host.peer, &client}, [&] {
