@@ -2,12 +2,18 @@
 
 #include <enet/enet.h>
 
-#include <chrono>
+#include <cmath>
 #include <string>
 
+#include "engine/core/Time.h"
 #include "engine/net/EnetRuntime.h"
 
-PingProbe::PingProbe(std::string_view address, uint16_t port) : startedAt_(std::chrono::steady_clock::now()) {
+namespace {
+// Far beyond any probe's life: the handshake is sent once and never repeated.
+constexpr enet_uint32 kNoRetransmitMs = 60000;
+}  // namespace
+
+PingProbe::PingProbe(std::string_view address, uint16_t port) : startedAt_(Time::realtimeAsDouble) {
   EnetRuntime::Initialise();
   ENetAddress to{};
   const std::string text(address);
@@ -23,6 +29,7 @@ PingProbe::PingProbe(std::string_view address, uint16_t port) : startedAt_(std::
     done_ = true;
     return;
   }
+  peer_->roundTripTime = kNoRetransmitMs;
   enet_host_flush(host_);
 }
 
@@ -38,8 +45,7 @@ bool PingProbe::isDone() {
       break;
     }
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
-      time_ = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt_).count());
+      time_ = static_cast<int>(std::lround((Time::realtimeAsDouble - startedAt_) * 1000.0));
       // Tells the host to forget the half-made connection; its acknowledgement is never sent.
       enet_peer_disconnect_now(peer_, 0);
       peer_ = nullptr;

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -8,8 +7,9 @@ struct _ENetPeer;
 
 // The round trip to a game host, measured with one UDP probe to its game port: the
 // transport's connect handshake, dropped the moment the host answers, before the host counts
-// it as a connection. Polled once a frame; no thread. The time is the wall clock's between
-// the probe's start and the poll that found the answer, whatever clock the engine runs on.
+// it as a connection, and sent once: one datagram a probe. Polled once a frame; no thread.
+// The time is the engine's real time between the probe's start and the frame whose poll
+// found the answer, so it counts whole frames, as the probe's time-out does.
 class PingProbe {
  public:
   // An IPv4 address text; a host name is not looked up (the probe then fails at once).
@@ -28,7 +28,7 @@ class PingProbe {
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;
-  std::chrono::steady_clock::time_point startedAt_;
+  double startedAt_ = 0.0;
   bool done_ = false;
   int time_ = -1;
 };

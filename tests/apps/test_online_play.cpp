@@ -87,8 +87,10 @@ TEST_F(OnlinePlay, AMapFromTheLibraryIsHostedByTheDedicatedServerThatTheMenuJoin
   Open("PLAY ONLINE Button");
   Open("SERVER LIST Button");
   ASSERT_EQ(menu.currentMenu, MenuControl::SERVER_LIST_PANEL);
+  // Frames at the pace of real time, so that the probe's frames measure the server's answer.
   ASSERT_TRUE(StepUntilReal(
-      [&] { return !RequestsFor("/serverlist").empty() && !menu.serverListLoading && menu.serverListRefresh > 0.f; }));
+      [&] { return !RequestsFor("/serverlist").empty() && !menu.serverListLoading && menu.serverListRefresh > 0.f; },
+      600, 16ms));
   ASSERT_EQ(menu.serverListCache.size(), 2u);
   const auto joinLabel = [&](size_t card) {
     const Button* join = ChildComponent<Button>(menu.serverListCache[card]->transform(), 3);

@@ -41,12 +41,12 @@ struct OnlineMenu : ShippedMenu {
     for (const std::string& line : lines) count += line.find(fragment) != std::string::npos ? 1 : 0;
     return count;
   }
-  // Frames until `done` holds, a millisecond of real time after each.
+  // Frames until `done` holds, `pause` of real time after each.
   template <class Done>
-  bool StepUntilReal(Done done, int limit = 3000) {
+  bool StepUntilReal(Done done, int limit = 3000, std::chrono::milliseconds pause = std::chrono::milliseconds(1)) {
     for (int i = 0; i < limit && !done(); ++i) {
       Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(pause);
     }
     return done();
   }

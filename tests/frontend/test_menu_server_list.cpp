@@ -24,22 +24,11 @@ struct ServerList : OnlineMenu {
                   const std::string& version = "1.0.0", const std::string& extra = "EU") const {
     return "1" + D + title + D + Address(port) + D + "x" + D + players + D + version + D + extra + "<br>";
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
-      ShippedMenu::Step();
-      answering.Poll();
-      silent.Read();
-    }
-  }
   // Loopback datagrams can take a while on a busy machine: each frame gives them 10 ms of
   // real time, so that the probe's 0.4 s of frames last a quarter second.
   template <class Done>
   bool StepUntilReal(Done done, int limit = 3000) {
-    for (int i = 0; i < limit && !done(); ++i) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
+    return OnlineMenu::StepUntilReal(done, limit, std::chrono::milliseconds(10));
   }
   MenuControl& OpenServerList() {
     MenuControl& menu = OpenMenu();
@@ -100,13 +89,13 @@ TEST_F(ServerList, EachListedServerGetsACardWhoseJoinButtonOpensOnlyForAJoinable
     EXPECT_FALSE(Join(Card(menu, silentCard))->interactable);
     EXPECT_NE(Part(Card(menu, silentCard), 2).find("<color=#FF0000>999ms</color>"), std::string::npos);
   }
-  EXPECT_EQ(silent.datagrams, 1) << "a server listed twice is probed once a load";
+  EXPECT_EQ(silent.Read(), 1) << "a server listed twice is probed once a load";
 
   // The next load comes 5 s after this one ended, and probes the silent server once more.
   Step(240);
   EXPECT_EQ(RequestsFor("/serverlist").size(), 1u);
   ASSERT_TRUE(StepUntilReal([&] { return RequestsFor("/serverlist").size() == 2u; }, 120));
-  ASSERT_TRUE(StepUntilReal([&] { return Loaded(menu) && silent.datagrams == 2; }));
+  ASSERT_TRUE(StepUntilReal([&] { return Loaded(menu) && silent.Read() == 2; }));
   EXPECT_EQ(menu.serverListCache.size(), 5u) << "the old cards made way for new ones";
   EXPECT_EQ(Card(menu, 0)->name, Address(answering.port));
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,8 +15,8 @@
 
 // Game ports on 127.0.0.1 for the server list's round-trip probes.
 
-// One that answers: a listening transport on a peer of its own, polled by the test, which
-// keeps what the transport reported.
+// One that answers: a listening transport on a peer of its own, served every millisecond
+// from a thread of its own whatever the test is doing, as a real server would be.
 struct AnsweringGamePort {
   Peer peer{"server"};
   EnetTransport* transport = peer.Run([] {
@@ -23,14 +26,28 @@ struct AnsweringGamePort {
     return listening;
   });
   uint16_t port = peer.Run([this] { return transport->port; });
-  std::vector<TransportEvent> events;
 
-  void Poll() {
-    peer.Run([this] {
-      transport->Poll(events);
-      transport->Flush();
-    });
+  ~AnsweringGamePort() {
+    stop_ = true;
+    server_.join();
   }
+  // What the transport reported so far.
+  std::vector<TransportEvent> Events() {
+    return peer.Run([this] { return events_; });
+  }
+
+ private:
+  std::vector<TransportEvent> events_;
+  std::atomic<bool> stop_ = false;
+  std::thread server_{[this] {
+    while (!stop_) {
+      peer.Run([this] {
+        transport->Poll(events_);
+        transport->Flush();
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }};
 };
 
 // One that reads what comes and never answers.
@@ -39,7 +56,9 @@ struct SilentGamePort {
   int datagrams = 0;
   SilentGamePort() { EXPECT_TRUE(socket.Open(static_cast<uint16_t>(FreeUdpPort()), false)); }
   uint16_t port() const { return socket.port(); }
-  void Read() {
+  // Counts what has arrived since the last read.
+  int Read() {
     while (socket.Receive()) ++datagrams;
+    return datagrams;
   }
 };

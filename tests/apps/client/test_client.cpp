@@ -7,7 +7,6 @@
 #include <stb/stb_image.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +15,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "apps/client/demo/DemoView.h"
@@ -366,14 +364,6 @@ TEST(DesktopClient, TheServerListShowsEachServerWithItsRoundTrip) {
                         row("Night Patrol", answering.port, "16/16", "1.0.0", "EU - Durareze") +
                         row("Old Friends", answering.port, "2/16", "0.9.0", "US - Durareze") +
                         row("Far Away", silent.port(), "7/16", "1.0.0", "ASIA - Durareze")});
-  std::atomic<bool> stop = false;
-  std::thread ports([&] {
-    while (!stop) {
-      answering.Poll();
-      silent.Read();
-      std::this_thread::sleep_for(2ms);
-    }
-  });
   Scratch scratch;
   const fs::path png = scratch.path / "servers.png";
   std::vector<std::string> output;
@@ -383,13 +373,11 @@ TEST(DesktopClient, TheServerListShowsEachServerWithItsRoundTrip) {
        std::to_string(kWidth) + "x" + std::to_string(kHeight), "--screenshot", png.string(), "--home",
        (scratch.path / "home").string()},
       output);
-  stop = true;
-  ports.join();
   ASSERT_EQ(status, std::optional<int>(0)) << Joined(output);
   int loads = 0;
   for (const LocalHttpService::Request& request : list.Received()) loads += request.path == "/serverlist" ? 1 : 0;
   EXPECT_EQ(loads, 1) << "one load before the picture";
-  EXPECT_EQ(silent.datagrams, 1) << "one probe to the silent server";
+  EXPECT_EQ(silent.Read(), 1) << "one probe to the silent server";
   const std::optional<Frame> frame = ReadPicture(png);
   ASSERT_TRUE(frame) << Joined(output);
   EXPECT_GT(frame->Count(kCard, 4), frame->width * frame->height / 12) << "four server cards";

@@ -1,10 +1,11 @@
 // The round-trip probe against a real ENet listener on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "engine/net/PingProbe.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/GamePorts.h"
 
 namespace {
@@ -12,27 +13,32 @@ TEST(PingProbe, AListeningHostAnswersTheHandshakeAndNeverSeesAConnection) {
   AnsweringGamePort host;
   Peer client("client");
   auto probe = client.Run([&] { return std::make_shared<PingProbe>("127.0.0.1", host.port); });
-  ASSERT_TRUE(StepUntil({&host.peer, &client}, [&] {
-    host.Poll();
-    return client.Run([&] { return probe->isDone(); });
-  }));
-  EXPECT_GE(client.Run([&] { return probe->time(); }), 0);
+  int frames = 0;
+  for (; frames < 120 && !client.Run([&] { return probe->isDone(); }); ++frames) {
+    client.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(client.Run([&] { return probe->isDone(); }));
+  const int ms = client.Run([&] { return probe->time(); });
+  EXPECT_GE(ms, 0);
+  EXPECT_LE(ms, frames * 17) << "the time counts the peer's frames, as the probe's time-out does";
   client.Run([&] { probe.reset(); });
   // The host goes on serving for a while: the handshake was dropped before it was whole.
-  for (int i = 0; i < 30; ++i) {
-    host.Poll();
-    StepAll({&host.peer}, 1);
-  }
-  EXPECT_TRUE(host.events.empty()) << "the probe never became a connection";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(host.Events().empty()) << "the probe never became a connection";
 }
 
 TEST(PingProbe, NoHostAtThePortOrAnAddressThatIsNoIpAddressGivesNoTime) {
   Peer client("client");
-  const int freePort = FreeUdpPort();
-  ASSERT_GT(freePort, 0);
-  auto silent = client.Run([&] { return std::make_shared<PingProbe>("127.0.0.1", static_cast<uint16_t>(freePort)); });
-  client.Step(30);
-  EXPECT_FALSE(client.Run([&] { return silent->isDone(); }));
+  SilentGamePort port;
+  auto silent = client.Run([&] { return std::make_shared<PingProbe>("127.0.0.1", port.port()); });
+  // Past the transport's first resend of a handshake (half a second): a probe is one datagram.
+  for (int i = 0; i < 35; ++i) {
+    client.Step();
+    EXPECT_FALSE(client.Run([&] { return silent->isDone(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(port.Read(), 1);
   EXPECT_EQ(client.Run([&] { return silent->time(); }), -1);
   for (const char* address : {"localhost", "", "300.1.2.3"}) {
     PingProbe unusable(address, 7777);
