@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "content/HudCanvas.h"
-#include "content/VehicleIndicators.h"
+
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -191,5 +191,4 @@ void BuildMatchCanvas(GameManager& match, MapManager& map) {
   match.returnCombat->color = kWarning;
   match.returnCombat->gameObject().SetActive(false);
   BuildDeployBar(match, top);
-  BuildVehicleIndicators(top);
 }

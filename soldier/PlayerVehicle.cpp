@@ -13,9 +13,12 @@
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "match/GameLibrary.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerVehicleRules.h"
 
 const VehicleControl::VehicleSeat* PlayerVehicle::Seat() const {
@@ -88,11 +91,23 @@ void PlayerVehicle::UpdateVehicle() {
     currentVehicle = nullptr;
   }
 
+  if (Owner()) RepairDisplay();
   if (!Owner() || !currentVehicle) return;
   // Controls.
   if (VirtualInput::GetButtonDown("E")) SwitchCam();
   if (VirtualInput::GetButton("Q")) currentVehicle->LocalShoot(currentVehicleSeat);
   if (currentVehicleSeat != -1) SeatCamera();
+}
+
+void PlayerVehicle::RepairDisplay() {
+  PlayerHUD* hud = playerControl->GetPlayerHud();
+  Button* button = hud ? hud->vehRepairButton.get() : nullptr;
+  if (!button) return;
+  const bool repairable = currentVehicle && currentVehicle->health < 100;
+  button->interactable = repairable;
+  const float progress = repairRecivedTimer / (PlayerVehicleRules::REPAIR_TENTHS / 10.f);
+  if (auto* fill = dynamic_cast<Image*>(button->targetGraphic.get()))
+    fill->SetFillAmount(repairable && repairRecivedTimer != 0.f ? progress : 1.f);
 }
 
 void PlayerVehicle::SwitchCam() {
