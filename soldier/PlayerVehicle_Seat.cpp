@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "match/GameUtility.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerVehicle.h"
@@ -41,7 +42,7 @@ Routine PlayerVehicle::DriveTheVehicle(uint32_t vehicleId) {
     } else {
       currentVehicle = vehicle;
       player.SetPlayerColliders(false);
-      if (Owner() && player.callOuts.holdNothing) player.callOuts.holdNothing();
+      if (PlayerCombat* combat = Owner() ? player.GetPlayerCombat() : nullptr) combat->HoldNothing();
       player.crouch = 0;
       player.ResetAnimator();
       lastVehicleSeat = currentVehicleSeat;
@@ -68,6 +69,8 @@ Routine PlayerVehicle::DriveTheVehicle(uint32_t vehicleId) {
     currentVehicle = nullptr;
     player.transform().SetParent(nullptr, true);
     co_await NextFrame();
+    if (PlayerCombat* combat = Owner() && player.Health() > 0 ? player.GetPlayerCombat() : nullptr)
+      combat->SwitchFPSWeapon();
   }
 
   if (Owner()) co_await FadeTo(0.f);
