@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
+#include "match/FeedRules.h"
 #include "match/GameManager.h"
 #include "match/Minimap.h"
 #include "match/PlayersManager.h"
@@ -74,13 +75,24 @@ class HudDirector : public Component {
                      static_cast<int>(WeaponModel::Kar98k), true);
     match.AddScoreFeedHistory("Hans", "KILL", 50);
     match.AddScoreFeedHistory("Hans", "HEADSHOT", 25);
-    // Both entries shown; the score feed's lines fade in real time, so the picture is taken
-    // at once.
     co_await WaitUntil([] { return GameManager::Instance->scoreFeedHistory.empty(); });
     Log::Info("[hedgerow] the HUD shows its feeds");
     shown = true;
-    Object::Destroy(&gameObject());
+    holding_ = true;
   }
+
+  // The score feed's lines fade in real time, which a busy machine may spend before the
+  // picture is taken: they are held at full strength from here on.
+  void Update() override {
+    if (!holding_) return;
+    GameManager* match = GameManager::Instance;
+    if (!match) return;
+    match->scoreFeedTimer = FeedRules::SCORE_FEED_TIME;
+    for (GameManager::ScoreFeedTextPool& line : match->scoreFeedTextPool)
+      if (line.scoreTimer > 0.f) line.scoreTimer = FeedRules::SCORE_FEED_TIME;
+  }
+
+  bool holding_ = false;
 };
 }  // namespace
 
