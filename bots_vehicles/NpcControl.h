@@ -33,8 +33,6 @@ class NpcControl : public NetworkBehaviour {
   Vector3 gotHitFrom = Vector3::zero;
   // The rigid body's velocity as of the last physics step, in m/s.
   Vector3 myRigidVel = Vector3::zero;
-  // The push away from a tank; decays by 2 a second.
-  Vector3 repelDir;
   Ref<AudioSource> vocal;
   // Network id of the vehicle to sit in, 0 for none; seat -1 is none.
   uint32_t currentVehicleId = 0;

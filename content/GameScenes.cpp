@@ -14,7 +14,6 @@
 #include "content/ProceduralMeshes.h"
 #include "content/SoundSynth.h"
 #include "content/StartupCanvas.h"
-#include "content/TankTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "editor/EditorAnalyzer.h"
 #include "editor/KorvEditorController.h"
@@ -71,7 +70,6 @@ void MakeSessionObject() {
   manager->onlineScene = "Match";
   manager->offlineScene = "Menu";
   manager->playerPrefab = Prefab{"Player"};
-  manager->spawnPrefabs = SessionSpawnables();
   manager->maxConnections = 16;
   manager->networkAddress = "127.0.0.1";
   session->AddComponent<CustomNetworkDiscovery>()->broadcastAddress = OnlineServices::lanAddress;
@@ -283,17 +281,12 @@ void RegisterGameScenes() {
   });
 }
 
-std::vector<Prefab> SessionSpawnables() {
-  return {Prefab{}, Prefab{std::string(TankTemplates::JAGDPANTHER)}, Prefab{std::string(TankTemplates::SHERMAN_FIREFLY)}};
-}
-
 void RegisterGameContent() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterBuiltinResources();
     Physics::DefineStandardLayers();
     RegisterPlayerTemplate();
-    RegisterTankTemplates();
     RegisterPlaceableTemplates();
     RegisterArmsContent();
     RegisterEditorCards();

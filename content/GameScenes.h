@@ -1,7 +1,4 @@
 #pragma once
-#include <vector>
-
-#include "engine/core/Templates.h"
 
 // The scenes of the game in the build list: the start-up scene "BeforeMenu" (0), the menu
 // "Menu" (1), the match "Match" (2), the session manager's online scene, and the map editor
@@ -11,7 +8,3 @@ void RegisterGameScenes();
 // Everything the programs register before the first scene: built-in resources, layers,
 // templates and scenes. Safe to call more than once.
 void RegisterGameContent();
-
-// The templates the session spawns on every peer besides the players: the tanks are the
-// second and third, as the match's tank spawn takes them.
-std::vector<Prefab> SessionSpawnables();

@@ -25,7 +25,6 @@
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
-#include "soldier/PlayerVehicle.h"
 
 namespace {
 // Where the eyes are while standing; the animation lowers them by stance.
@@ -61,7 +60,6 @@ Object* MakePlayer() {
   player->AddComponent<PlayerHUD>()->playerControl = hub;
   auto* combat = player->AddComponent<PlayerCombat>();
   combat->playerControl = hub;
-  player->AddComponent<PlayerVehicle>()->playerControl = hub;
   auto* model = player->AddComponent<CharacterGraphics>();
   model->playerControl = hub;
 

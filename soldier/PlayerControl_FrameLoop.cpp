@@ -15,7 +15,6 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
-#include "soldier/PlayerVehicle.h"
 
 namespace {
 void Call(const std::function<void()>& callOut) {
@@ -62,7 +61,7 @@ void PlayerControl::Update() {
 
   if (characterGraphics) characterGraphics->UpdateGraphics();
   if (playerCombat) playerCombat->UpdateCombat();
-  if (playerVehicle) playerVehicle->UpdateVehicle();
+  Call(callOuts.updateVehicle);
   Animate();
   if (localCamDist < 35.f && !IsInVehicle()) Call(callOuts.footStep);
   GraphicsControl();
@@ -89,7 +88,7 @@ void PlayerControl::SlowUpdate() {
   if (localCamera && characterGraphics) characterGraphics->CheckLOD();
   if (GameManager* match = GameManager::Instance; match && match->activeCamera)
     localCamDist = Vector3::Distance(transform().position(), match->activeCamera->transform().position());
-  if (playerVehicle) playerVehicle->SlowUpdate();
+  Call(callOuts.vehicleSlowUpdate);
 
   const bool near = localCamDist < 35.f && !IsInVehicle();
   if (isOwned()) {

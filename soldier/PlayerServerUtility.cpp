@@ -9,7 +9,6 @@
 #include "match/PlayerTable.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
-#include "soldier/PlayerVehicle.h"
 #include "world/MapText.h"
 
 // Ids follow the component's message order.
@@ -50,9 +49,10 @@ std::string PlayerServerUtility::PlayersTable() {
     entry.deathCount = player->deathCount;
     entry.team = player->team;
     entry.myClass = player->myClass;
-    if (const PlayerVehicle* seat = player->GetPlayerVehicle()) {
-      entry.currentVehicleId = seat->currentVehicleId;
-      entry.currentVehicleSeat = seat->currentVehicleSeat;
+    if (player->callOuts.vehicleSeat) {
+      const auto [vehicle, seat] = player->callOuts.vehicleSeat();
+      entry.currentVehicleId = vehicle;
+      entry.currentVehicleSeat = seat;
     }
     entries.push_back(std::move(entry));
   }

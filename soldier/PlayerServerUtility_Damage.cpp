@@ -18,7 +18,6 @@
 #include "match/GameUtility.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
-#include "soldier/PlayerVehicle.h"
 #include "soldier/PlayerServerUtility.h"
 #include "world/TerrainManager.h"
 
@@ -81,7 +80,7 @@ void VehicleHit(PlayerControl* issuer, NpcControl* issuerBot, VehicleControl& ve
   if (PlayerControl* driver = vehicle.myDriver.get()) {
     if (issuer) driver->GotHitFrom(&issuer->gameObject());
     if (issuerBot) driver->GotHitFrom(&issuerBot->gameObject());
-    if (PlayerVehicle* seat = driver->GetPlayerVehicle()) seat->InterruptRepair();
+    if (driver->callOuts.resetRepairTimer) driver->callOuts.resetRepairTimer();
   }
   // Bots earn nothing from vehicles.
   if (!issuer) return;

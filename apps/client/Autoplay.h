@@ -4,11 +4,10 @@
 class PlayerControl;
 
 // Plays the local soldier the way a player's fingers would, through the deploy bar's own
-// buttons: once the soldier has a team and the bar is up, it picks a class on foot (a tanker
-// stays one) and then presses deploy whenever the button lets it, again after each death. In
-// play a tanker on foot gets into a tank within reach, and it turns to the nearest enemy it
-// sees within 60 m and holds the fire button while it does. Each deploy and each death is
-// logged. It lives across scene loads, so it plays every match of the run.
+// buttons: once the soldier has a team and the bar is up, it picks a class on foot and then
+// presses deploy whenever the button lets it, again after each death. In play it turns to
+// the nearest enemy it sees within 60 m and holds the fire button while it does. Each deploy
+// and each death is logged. It lives across scene loads, so it plays every match of the run.
 class Autoplay : public Component {
  public:
   // Makes the player, kept across scene loads.
@@ -21,10 +20,7 @@ class Autoplay : public Component {
   void Fight(PlayerControl& local);
   void HoldFire(bool hold);
 
-  // A tanker on foot gets into a tank within reach.
-  void BoardNearbyTank(const PlayerControl& local);
   bool classPicked_ = false;
-  bool boardingLogged_ = false;
   bool wasReady_ = false;
   bool firing_ = false;
 };
