@@ -45,7 +45,8 @@ PlayerControl* StandEnemy(const std::string& name, Vector3 at, Quaternion facing
   return enemy;
 }
 
-// Lives across the scene loads of the launch; goes once the HUD shows everything.
+// Lives across the scene loads of the launch; once the HUD shows everything it holds the
+// score feed still for the picture.
 class HudDirector : public Component {
  public:
   void Start() override { StartRoutine(Stage()); }
