@@ -71,6 +71,7 @@ void MakeSessionObject() {
   manager->offlineScene = "Menu";
   manager->playerPrefab = Prefab{"Player"};
   manager->maxConnections = 16;
+  manager->sendRate = 30;
   manager->networkAddress = "127.0.0.1";
   session->AddComponent<CustomNetworkDiscovery>()->broadcastAddress = OnlineServices::lanAddress;
 }

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
     Engine engine(engineOptions);
     Log::Info("[hedgerow-server] started, data folder " + Application::dataPath);
     SceneManager::LoadScene(0);
-    RunMainLoop(engine, [] { return stopRequested != 0; }, [] { return 60; });
+    // The auto-run sets the target frame rate to the session's send rate.
+    RunMainLoop(engine, [] { return stopRequested != 0; });
     Log::Info("[hedgerow-server] stopping");
   }
   Log::Info("[hedgerow-server] stopped");

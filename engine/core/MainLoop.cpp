@@ -7,6 +7,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 
+int TargetFrameRate() { return Application::targetFrameRate > 0 ? Application::targetFrameRate : kDefaultFrameRate; }
+
 void RunMainLoop(Engine& engine, const std::function<bool()>& stop, const std::function<int()>& frameRate) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -3,13 +3,18 @@
 
 #include "engine/render/RenderBackend.h"
 
-// Draws nothing and counts what it would have drawn, for headless peers and tests. Each
-// view counts one draw per sub-mesh of each renderer that has a material for it and one
-// instanced draw per submission; effects run without textures. Blits count towards the
-// frame that renders next.
+// Draws nothing, for headless peers and tests. Where nothing draws nothing is prepared for
+// drawing either: the render system builds no frame each frame unless `recordsFrames` is
+// set, as tests that read what would be drawn do. It counts what the frames it is handed
+// would draw: each view one draw per sub-mesh of each renderer that has a material for it
+// and one instanced draw per submission; effects run without textures. Blits count towards
+// the frame that renders next.
 class NullRenderBackend : public RenderBackend {
  public:
+  bool drawsFrames() const override { return recordsFrames; }
   void Render(const RenderFrame& frame) override;
+
+  bool recordsFrames = false;
   void Blit(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination,
             const std::shared_ptr<Material>& material, int pass) override;
 

@@ -18,6 +18,8 @@ class RenderBackend {
   static std::unique_ptr<RenderBackend> Make();
 
   virtual ~RenderBackend() = default;
+  // False where nothing draws: the render system then prepares no frame of its own accord.
+  virtual bool drawsFrames() const { return true; }
   virtual void Render(const RenderFrame& frame) = 0;
   // Graphics::Blit, called by effects while a frame renders and by game code at any time.
   virtual void Blit(const std::shared_ptr<RenderTexture>& source, const std::shared_ptr<RenderTexture>& destination,

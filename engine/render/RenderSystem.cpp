@@ -30,6 +30,7 @@ bool RenderSystem::HiddenByLOD(const Renderer& renderer, const Camera& camera) c
 }
 
 CameraView RenderSystem::BuildView(Camera& camera) const {
+  ++viewsBuilt_;
   CameraView view;
   view.camera = &camera;
   view.worldToCameraMatrix = camera.worldToCameraMatrix();
@@ -65,9 +66,11 @@ RenderFrame RenderSystem::BuildFrame(std::span<Camera* const> cameras) const {
 void RenderSystem::Render(std::span<Camera* const> cameras) { backend_->Render(BuildFrame(cameras)); }
 
 void RenderSystem::OnRender() {
-  std::vector<Camera*> ordered = cameras_;
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  Render(ordered);
+  if (backend_->drawsFrames()) {
+    ordered_ = cameras_;
+    std::stable_sort(ordered_.begin(), ordered_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    Render(ordered_);
+  }
   draws_.clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -56,8 +57,11 @@ class RenderSystem : public EngineSystem {
   RenderFrame BuildFrame(std::span<Camera* const> cameras) const;
   // Builds the frame of these cameras and has the backend draw it now.
   void Render(std::span<Camera* const> cameras);
-  // Every enabled camera, lowest depth first; then this frame's instanced draws go.
+  // Every enabled camera, lowest depth first, when the backend draws frames; then this
+  // frame's instanced draws go.
   void OnRender() override;
+  // Camera views built since the system started.
+  int64_t viewsBuilt() const { return viewsBuilt_; }
 
  private:
   CameraView BuildView(Camera& camera) const;
@@ -71,4 +75,6 @@ class RenderSystem : public EngineSystem {
   std::vector<Outline*> outlines_;
   std::vector<LODGroup*> lodGroups_;
   std::vector<InstancedDraw> draws_;
+  std::vector<Camera*> ordered_;
+  mutable int64_t viewsBuilt_ = 0;
 };

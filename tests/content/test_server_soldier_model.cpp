@@ -2,13 +2,10 @@
 // configuration file: the hits it decides meet the soldier model's own colliders.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <string>
 
-#include "content/GameScenes.h"
-#include "engine/core/Application.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -18,7 +15,7 @@
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/Peer.h"
+#include "tests/support/DedicatedServerPeer.h"
 
 namespace {
 constexpr float FRAME = 1.f / 30.f;
@@ -44,19 +41,9 @@ std::optional<Vector3> InView() {
 TEST(ServerSoldierModel, ARayAtADeployedSoldiersHeadHitsItsHeadColliderOnTheBodyLayer) {
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
-  Peer server("server", [] {
-    Application::platform = RuntimePlatform::DedicatedServer;
-    Application::deviceUniqueIdentifier = "device-server";
-  });
-  server.Run([&] {
-    const std::filesystem::path game = server.home() / "game";
-    std::filesystem::create_directories(game / "Data");
-    Application::dataPath = (game / "Data").string();
-    Application::persistentDataPath = (server.home() / "persistent").string();
-    std::ofstream(game / "ServerConfig.txt") << "starting port = " << port << "\nmatch map = Durareze\n";
-    RegisterGameContent();
-    SceneManager::LoadScene(0);
-  });
+  const std::unique_ptr<Peer> hosting =
+      StartDedicatedServer("starting port = " + std::to_string(port) + "\nmatch map = Durareze\n");
+  Peer& server = *hosting;
   ASSERT_TRUE(StepUntil(
       {&server},
       [&] {

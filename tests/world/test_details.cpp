@@ -20,6 +20,7 @@ struct Details : ::testing::Test {
   WorldScene scene{20};
   Details() {
     SettingsStore::DeleteAll();
+    static_cast<NullRenderBackend&>(RenderSystem::Current().backend()).recordsFrames = true;
     Object::Create("Camera")->AddComponent<Camera>();
     scene.BuildTerrain(MapPicture(20, 20, Color32(60, 60, 60, 255)), 5.f, 10.f);
   }

@@ -36,6 +36,7 @@ struct Grass : ::testing::Test {
 
   Grass() {
     SettingsStore::DeleteAll();
+    static_cast<NullRenderBackend&>(RenderSystem::Current().backend()).recordsFrames = true;
     scene.BuildTerrain(MapPicture(CELLS, CELLS, Color32(60, 60, 60, 255)), SIZE, 10.f);
     // Past the terrain's first push, which makes a point cloud of its own a second later.
     scene.Frames(70);

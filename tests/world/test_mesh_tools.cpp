@@ -32,6 +32,8 @@ TEST(MeshSubdivision, EachTriangleBecomesFourAndASharedEdgeGetsOneMiddle) {
 
 TEST(ScreenEffects, TheBlurAndTheLensFollowTheirSettingsAndTheDepthModeItsComponent) {
   Engine engine;
+  auto& drawn = static_cast<NullRenderBackend&>(RenderSystem::Current().backend());
+  drawn.recordsFrames = true;
   SettingsStore::DeleteAll();
   SettingsStore::SetString("FisheyeLensEffect", "true");
   Object* view = Object::Create("Camera");
@@ -50,7 +52,6 @@ TEST(ScreenEffects, TheBlurAndTheLensFollowTheirSettingsAndTheDepthModeItsCompon
 
   engine.Frame(1.f / 60.f);
   engine.Frame(1.f / 60.f);
-  const auto& drawn = static_cast<NullRenderBackend&>(RenderSystem::Current().backend());
   EXPECT_EQ(drawn.blitsLastFrame, 3) << "the lens, the grade and the brightness";
   ASSERT_TRUE(bright->material);
   EXPECT_EQ(bright->material->GetFloat("_Brightness"), 1.3f);

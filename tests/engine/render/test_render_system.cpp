@@ -29,6 +29,7 @@ std::shared_ptr<Mesh> Triangle() {
 
 struct RenderSystemTest : ::testing::Test {
   RenderSystemTest() {
+    backend().recordsFrames = true;
     camera = Object::Create("Camera")->AddComponent<Camera>();
     camera->transform().SetPosition({0, 0, -10});
   }
