@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,12 +59,16 @@ class Component {
 
   std::weak_ptr<LifeToken> lifeToken() const { return life_; }
 
+  // The frame's phases. Their empty defaults tell the engine to stop calling them for this
+  // component, so only components that do something each frame are visited.
+  enum Phase : uint8_t { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kPhaseCount };
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { idlePhases_ |= 1u << kFixedUpdatePhase; }
+  virtual void Update() { idlePhases_ |= 1u << kUpdatePhase; }
+  virtual void LateUpdate() { idlePhases_ |= 1u << kLateUpdatePhase; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnCollisionEnter(const Collision&) {}
@@ -90,6 +97,8 @@ class Component {
   bool onEnableCalled_ = false;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
-  size_t engineSlot_ = SIZE_MAX;
+  // Where the engine lists this component for each phase.
+  std::array<size_t, kPhaseCount> phaseSlots_{SIZE_MAX, SIZE_MAX, SIZE_MAX};
+  uint8_t idlePhases_ = 0;
   std::vector<NamedInvoke> invokes_;
 };

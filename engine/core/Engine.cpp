@@ -59,6 +59,7 @@ Engine::~Engine() {
   for (auto& owned : tasks_)
     if (owned.task->root) owned.task->root.destroy();
   tasks_.clear();
+  tasksOf_.clear();
   objects_.clear();
   while (!systems_.empty()) systems_.pop_back();
   SettingsStore::Close();
@@ -85,11 +86,18 @@ void Engine::ForEachSystem(void (EngineSystem::*phase)()) {
 }
 
 template <class Fn>
-void Engine::ForEachLiveComponent(Fn&& fn) {
-  const size_t count = components_.size();
+void Engine::ForEachLiveComponent(Component::Phase phase, Fn&& fn) {
+  PhaseList& list = phases_[phase];
+  const size_t count = list.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->onEnableCalled_ && !c->destroyed_) fn(*c);
+    Component* c = list.items[i];
+    if (!c || !c->onEnableCalled_ || c->destroyed_) continue;
+    fn(*c);
+    if (c->idlePhases_ & (1u << phase)) {
+      list.items[i] = nullptr;
+      c->phaseSlots_[phase] = SIZE_MAX;
+      ++list.holes;
+    }
   }
 }
 
@@ -116,7 +124,7 @@ void Engine::Frame(float realSeconds) {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachLiveComponent(Component::kFixedUpdatePhase, [](Component& c) { c.FixedUpdate(); });
     ForEachSystem(&EngineSystem::OnFixedStep);
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDelta;
@@ -124,9 +132,9 @@ void Engine::Frame(float realSeconds) {
   fixedAccumulator_ = std::max(0.f, fixedAccumulator_);
 
   RunStarts();
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent(Component::kUpdatePhase, [](Component& c) { c.Update(); });
   ResumeRoutines(false);
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  ForEachLiveComponent(Component::kLateUpdatePhase, [](Component& c) { c.LateUpdate(); });
   ForEachSystem(&EngineSystem::OnRender);
   ForEachSystem(&EngineSystem::OnNetworkFlush);
   ResumeRoutines(true);
@@ -158,9 +166,16 @@ Object* Engine::CreateObject(std::string_view name) {
   return raw;
 }
 
-void Engine::RegisterComponent(Component* component) {
-  component->engineSlot_ = components_.size();
-  components_.push_back(component);
+void Engine::Unlist(Component& component) {
+  for (size_t phase = 0; phase < phases_.size(); ++phase) {
+    PhaseList& list = phases_[phase];
+    const size_t slot = component.phaseSlots_[phase];
+    if (slot >= list.items.size() || list.items[slot] != &component) continue;
+    list.items[slot] = nullptr;
+    component.phaseSlots_[phase] = SIZE_MAX;
+    ++list.holes;
+  }
+  if (!component.started_) std::erase(pendingStart_, &component);
 }
 
 void Engine::Wake(Object& object) {
@@ -221,6 +236,11 @@ void Engine::RunStarts() {
     for (Component* c : batch) {
       if (c->destroyed_ || c->started_ || !c->onEnableCalled_) continue;
       c->started_ = true;
+      // Listed from its start on: a component never started costs a frame nothing.
+      for (size_t phase = 0; phase < phases_.size(); ++phase) {
+        c->phaseSlots_[phase] = phases_[phase].items.size();
+        phases_[phase].items.push_back(c);
+      }
       c->Start();
     }
   }
@@ -237,7 +257,16 @@ void Engine::AddRoot(Object* object, Scene* scene) {
 }
 
 void Engine::RemoveRoot(Object* object) {
-  if (object->scene_) std::erase(object->scene_->roots_, object);
+  if (!object->scene_) return;
+  // A scene unloads its roots first to last, so the search ends at once.
+  auto& roots = object->scene_->roots_;
+  if (auto it = std::find(roots.begin(), roots.end(), object); it != roots.end()) roots.erase(it);
+}
+
+void Engine::TakeMovedTransforms(std::vector<Transform*>& into) {
+  into.swap(moved_);
+  moved_.clear();
+  for (Transform* t : into) t->moveNoted_ = false;
 }
 
 void Engine::KeepAcrossLoads(Object* object) {
@@ -269,11 +298,14 @@ void Engine::QueueDestroy(Component* component, float delay) {
 }
 
 void Engine::ProcessDestroys() {
+  const auto isDue = [](const PendingDestroy& pending) { return pending.at <= Time::timeAsDouble + kWaitTolerance; };
   for (int pass = 0; pass < kMaxDestroyPasses && !pendingDestroys_.empty(); ++pass) {
+    // Destroys waiting for their delay cost nothing until one is due.
+    if (std::none_of(pendingDestroys_.begin(), pendingDestroys_.end(), isDue)) return;
     std::vector<PendingDestroy> due;
     std::vector<PendingDestroy> later;
     for (auto& pending : pendingDestroys_)
-      (pending.at <= Time::timeAsDouble + kWaitTolerance ? due : later).push_back(std::move(pending));
+      (isDue(pending) ? due : later).push_back(std::move(pending));
     pendingDestroys_ = std::move(later);
     if (due.empty()) return;
     for (auto& pending : due) {
@@ -318,17 +350,18 @@ void Engine::DestroyNow(Object* object) {
   std::vector<uint64_t> ids;
   std::function<void(Object&)> collect = [&](Object& o) {
     ids.push_back(o.id_);
-    for (auto& c : o.components_) {
-      if (c->engineSlot_ < components_.size()) components_[c->engineSlot_] = nullptr;
-      std::erase(pendingStart_, c.get());
-    }
+    for (auto& c : o.components_) Unlist(*c);
+    if (o.transform_->moveNoted_) std::erase(moved_, o.transform_);
     for (Transform* child : o.transform().children()) collect(child->gameObject());
   };
   collect(*object);
-  if (Transform* parent = object->transform().parent())
-    std::erase(parent->children_, &object->transform());
-  else
+  if (Transform* parent = object->transform().parent()) {
+    auto& siblings = parent->children_;
+    if (auto it = std::find(siblings.begin(), siblings.end(), &object->transform()); it != siblings.end())
+      siblings.erase(it);
+  } else {
     RemoveRoot(object);
+  }
   for (uint64_t id : ids) objects_.erase(id);
 }
 
@@ -341,17 +374,19 @@ void Engine::DestroyComponentNow(Component* c) {
   c->destroyed_ = true;
   if (c->awoken_) c->OnDestroy();
   StopRoutinesOf(c);
-  if (c->engineSlot_ < components_.size()) components_[c->engineSlot_] = nullptr;
-  std::erase(pendingStart_, c);
+  Unlist(*c);
   auto& list = c->object_->components_;
   std::erase_if(list, [&](const std::unique_ptr<Component>& owned) { return owned.get() == c; });
 }
 
 void Engine::CompactComponents() {
-  if (std::count(components_.begin(), components_.end(), nullptr) * 2 < static_cast<long>(components_.size()) + 64)
-    return;
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineSlot_ = i;
+  for (size_t phase = 0; phase < phases_.size(); ++phase) {
+    PhaseList& list = phases_[phase];
+    if (list.holes * 2 < list.items.size() + 64) continue;
+    std::erase(list.items, nullptr);
+    list.holes = 0;
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->phaseSlots_[phase] = i;
+  }
 }
 
 // ---- routines ----
@@ -373,6 +408,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   owned.task = std::move(task);
   owned.owner = owner;
   owned.ownerRaw = owner;
+  if (owner) ++tasksOf_[owner];
   tasks_.push_back(std::move(owned));
   ResumeTask(tasks_.back());
   return RoutineHandle(id);
@@ -418,7 +454,14 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     }
     if (ready) ResumeTask(tasks_[i]);
   }
-  std::erase_if(tasks_, [](const OwnedTask& owned) { return owned.task->finished && !owned.task->running; });
+  std::erase_if(tasks_, [&](const OwnedTask& owned) {
+    if (!owned.task->finished || owned.task->running) return false;
+    if (owned.ownerRaw) {
+      auto entry = tasksOf_.find(owned.ownerRaw);
+      if (--entry->second == 0) tasksOf_.erase(entry);
+    }
+    return true;
+  });
 }
 
 void Engine::StopRoutine(uint64_t id) {
@@ -437,6 +480,7 @@ void Engine::StopRoutine(uint64_t id) {
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
+  if (!tasksOf_.contains(owner)) return;
   for (auto& owned : tasks_)
     if (owned.ownerRaw == owner && !owned.task->finished) StopRoutine(owned.task->id);
 }

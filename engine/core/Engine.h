@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
@@ -17,6 +19,7 @@
 
 class Object;
 class Component;
+class Transform;
 
 // A module of the engine that lives once per peer (physics world, network session,
 // audio mixer...) and takes part in the frame. Phases run in this order each frame:
@@ -71,13 +74,15 @@ class Engine {
 
   // Objects and components, for the facades.
   Object* CreateObject(std::string_view name);
-  void RegisterComponent(Component* component);
   void Wake(Object& object);
   void OnActivityChanged(Object& object, bool nowActive);
   void OnComponentEnabledChanged(Component& component);
   void QueueDestroy(Object* object, float delay);
   void QueueDestroy(Component* component, float delay);
   void KeepAcrossLoads(Object* object);
+  // Transforms that report their moves, moved since they were last taken.
+  void NoteMoved(Transform& transform) { moved_.push_back(&transform); }
+  void TakeMovedTransforms(std::vector<Transform*>& into);
   void AddRoot(Object* object, Scene* scene);
   void RemoveRoot(Object* object);
   Scene& activeScene() { return *activeScene_; }
@@ -115,9 +120,16 @@ class Engine {
     int64_t requestedFrame = 0;
   };
 
+  // The components of one phase in the order they came, with holes where some went.
+  struct PhaseList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+
   void RunStarts();
   template <class Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  void ForEachLiveComponent(Component::Phase phase, Fn&& fn);
+  void Unlist(Component& component);
   void ResumeRoutines(bool endOfFrame);
   void ResumeTask(OwnedTask& owned);
   void ProcessDestroys();
@@ -133,7 +145,8 @@ class Engine {
   Engine* previous_ = nullptr;
   uint64_t nextObjectId_ = 1;
   std::unordered_map<uint64_t, std::unique_ptr<Object>> objects_;
-  std::vector<Component*> components_;
+  std::array<PhaseList, Component::kPhaseCount> phases_;
+  std::vector<Transform*> moved_;
   std::vector<Component*> pendingStart_;
   std::deque<std::unique_ptr<Scene>> scenes_;
   Scene* activeScene_ = nullptr;
@@ -143,6 +156,8 @@ class Engine {
   std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoadedListeners_;
   int nextListenerId_ = 1;
   std::vector<OwnedTask> tasks_;
+  // Tasks in tasks_ by owner, so that an owner without routines is not searched for.
+  std::unordered_map<const Component*, int> tasksOf_;
   uint64_t nextTaskId_ = 1;
   float fixedAccumulator_ = 0.f;
   float settingsSaveTimer_ = 0.f;

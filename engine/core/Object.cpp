@@ -100,7 +100,6 @@ Component* Object::Attach(std::unique_ptr<Component> component) {
   raw->object_ = this;
   components_.push_back(std::move(component));
   Engine& engine = Engine::Current();
-  engine.RegisterComponent(raw);
   if (engine.wakeDeferral == 0) engine.Wake(*this);
   return raw;
 }

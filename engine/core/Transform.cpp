@@ -6,24 +6,39 @@
 #include "engine/core/Object.h"
 #include "engine/core/StringUtil.h"
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+namespace {
+// Shared by every transform of the thread, so that a version is never handed out twice.
+thread_local uint64_t lastPoseVersion = 0;
+}  // namespace
+
+void Transform::Moved() {
+  poseVersion_ = ++lastPoseVersion;
+  if (reportsMoves_ && !moveNoted_) {
+    moveNoted_ = true;
+    Engine::Current().NoteMoved(*this);
+  }
+  if (worldStale_) return;
+  worldStale_ = true;
+  for (Transform* child : children_) child->Moved();
 }
 
-Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void Transform::Refresh() const {
+  if (parent_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldStale_ = false;
 }
 
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& r) {
-  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * r : r).normalized();
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * r : r);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& r) {
@@ -72,7 +87,7 @@ void Transform::Rotate(const Vector3& eulers, bool worldSpace) {
   if (worldSpace)
     SetRotation(turn * rotation());
   else
-    localRotation_ = (localRotation_ * turn).normalized();
+    SetLocalRotation(localRotation_ * turn);
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -114,6 +129,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     engine.RemoveRoot(&self);
   }
   parent_ = newParent;
+  Moved();
   if (parent_) {
     parent_->children_.push_back(this);
     self.scene_ = parent_->gameObject().scene_;
@@ -124,7 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one;
-    localScale_ = SafeDivide(worldScale, parentScale);
+    SetLocalScale(SafeDivide(worldScale, parentScale));
   }
   const bool nowActive = self.activeInHierarchy();
   if (wasActive != nowActive) engine.OnActivityChanged(self, nowActive);

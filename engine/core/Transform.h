@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,23 +9,40 @@
 #include "engine/core/Vector3.h"
 
 // Position, rotation and scale of an object relative to its parent, with the children
-// in order. World values are derived from the chain of parents on each read.
+// in order. World values are derived from the chain of parents once per change: a change
+// marks the transform and everything below it, and the next read recomputes.
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quaternion& r) { localRotation_ = r.normalized(); }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vector3& p) { Assign(localPosition_, p); }
+  void SetLocalRotation(const Quaternion& r) { Assign(localRotation_, r.normalized()); }
+  void SetLocalScale(const Vector3& s) { Assign(localScale_, s); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) { Assign(localRotation_, Quaternion::Euler(e)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  Vector3 position() const {
+    if (worldStale_) Refresh();
+    return worldPosition_;
+  }
+  Quaternion rotation() const {
+    if (worldStale_) Refresh();
+    return worldRotation_;
+  }
+  // Differs from every earlier value whenever the world pose may have changed: this
+  // transform or one above it moved, turned, scaled or changed parent.
+  uint64_t poseVersion() const { return poseVersion_; }
+  // From now on its world pose changes are noted for the engine's systems that mirror
+  // transforms (physics), which take the moved ones instead of visiting every one. A system
+  // reads the pose of each transform it takes.
+  void SetReportsMoves() { reportsMoves_ = true; }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   // Product of the scales along the chain; exact while no parent is rotated and scaled unevenly.
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const {
+    if (worldStale_) Refresh();
+    return worldScale_;
+  }
   void SetPosition(const Vector3& p);
   void SetRotation(const Quaternion& r);
   void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -73,10 +91,32 @@ class Transform : public Component {
   friend class Engine;
   friend class Scene;
   std::vector<Transform*>& Siblings();
+  // Exactly equal, where == allows for rounding.
+  static bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+  static bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+  }
+  // Writing the value it already holds moves nothing.
+  template <class T>
+  void Assign(T& field, const T& value) {
+    if (Same(field, value)) return;
+    field = value;
+    Moved();
+  }
+  // Marks this transform and everything below it; a stale transform's children are stale.
+  void Moved();
+  void Refresh() const;
 
   Vector3 localPosition_ = Vector3::zero;
   Quaternion localRotation_ = Quaternion::identity;
   Vector3 localScale_ = Vector3::one;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable bool worldStale_ = true;
+  mutable Vector3 worldPosition_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
+  uint64_t poseVersion_ = 0;
+  bool reportsMoves_ = false;
+  bool moveNoted_ = false;
 };

@@ -69,6 +69,8 @@ class Collider : public Component {
   Vector3 syncedPosition_;
   Quaternion syncedRotation_;
   uint64_t lineage_ = 0;
+  // The transform's pose version that the synced pose was read at.
+  uint64_t syncedPoseVersion_ = UINT64_MAX;
   uint64_t serial_ = 0;
   size_t worldSlot_ = 0;
 };

@@ -217,6 +217,7 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.serial_ == 0) c.serial_ = ++nextSerial_;
   c.worldSlot_ = colliders_.size();
   colliders_.push_back(&c);
+  c.transform().SetReportsMoves();
   Attach(c);
   synced_ = false;
 }

@@ -159,6 +159,8 @@ class PhysicsWorld : public EngineSystem {
 
   std::array<uint32_t, 32> collisionMatrix_;
   std::vector<Collider*> colliders_;
+  // The transforms moved since the last sync, so that colliders at rest cost it nothing.
+  std::vector<Transform*> moved_;
   std::vector<Rigidbody*> bodies_;
   std::vector<WheelCollider*> wheels_;
   std::vector<PhysicsBakeJob*> jobs_;

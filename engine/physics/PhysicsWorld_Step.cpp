@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -29,7 +30,10 @@ btVector3 FreezeMask(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyCo
 
 void PhysicsWorld::SyncTransforms() {
   for (Rigidbody* body : bodies_) SyncBody(*body);
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+  Engine::Current().TakeMovedTransforms(moved_);
+  for (Transform* moved : moved_)
+    for (const auto& component : moved->gameObject().components())
+      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->registered_) SyncCollider(*c);
   synced_ = true;
 }
 
@@ -79,6 +83,9 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
 
 void PhysicsWorld::SyncCollider(Collider& c) {
   if (c.body_ && !c.object_) return;  // a compound child: its body saw to it
+  // A collider whose transform has not moved since it was synced stays where it is.
+  const uint64_t version = c.transform().poseVersion();
+  if (c.object_ && version == c.syncedPoseVersion_) return;
   const WorldPose pose = PoseOf(c.transform());
   if (pose.lineage != c.lineage_) {
     c.lineage_ = pose.lineage;
@@ -94,6 +101,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     return;
   }
   const Vector3 center = pose.position + pose.rotation * Vector3::Scale(pose.scale, c.shapeCenter());
+  c.syncedPoseVersion_ = version;
   if (SamePose(center, pose.rotation, c.syncedPosition_, c.syncedRotation_)) return;
   c.syncedPosition_ = center;
   c.syncedRotation_ = pose.rotation;

@@ -5,8 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
 
-// A transform's world position, rotation and scale in one walk up its parents (the same
-// values as position(), rotation() and lossyScale()), and a hash of the parents met, which
+// A transform's world position, rotation and scale, and a hash of its parents, which
 // changes when the transform is moved to another parent.
 struct WorldPose {
   Vector3 position;
@@ -16,14 +15,8 @@ struct WorldPose {
 };
 
 inline WorldPose PoseOf(const Transform& t) {
-  WorldPose pose{t.localPosition(), t.localRotation(), t.localScale()};
-  for (const Transform* a = t.parent(); a; a = a->parent()) {
+  WorldPose pose{t.position(), t.rotation(), t.lossyScale()};
+  for (const Transform* a = t.parent(); a; a = a->parent())
     pose.lineage = (pose.lineage ^ reinterpret_cast<uintptr_t>(a)) * 0x100000001B3ull;
-    const Quaternion r = a->localRotation();
-    const Vector3 s = a->localScale();
-    pose.position = r * Vector3::Scale(s, pose.position) + a->localPosition();
-    pose.rotation = r * pose.rotation;
-    pose.scale = Vector3::Scale(s, pose.scale);
-  }
   return pose;
 }

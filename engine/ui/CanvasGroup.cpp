@@ -10,8 +10,9 @@ template <class Visit>
 void ForEachGroup(const Transform& t, Visit visit) {
   for (const Transform* at = &t; at; at = at->parent()) {
     bool stop = false;
-    for (const CanvasGroup* group : at->gameObject().GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
+    for (const auto& component : at->gameObject().components()) {
+      const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      if (!group || group->destroyed() || !group->enabled()) continue;
       if (!visit(*group)) return;
       stop = stop || group->ignoreParentGroups;
     }

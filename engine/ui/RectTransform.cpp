@@ -4,6 +4,12 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
+namespace {
+// Exactly equal, where == allows for rounding: a layout written again with its own values
+// moves nothing.
+bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+}  // namespace
+
 RectTransform& RectTransform::Of(Object& object) {
   if (auto* existing = object.GetComponent<RectTransform>()) return *existing;
   return *object.AddComponent<RectTransform>();
@@ -68,6 +74,7 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
+  if (Same(value, anchorMin_)) return;
   Sync();
   anchorMin_ = value;
   Place();
@@ -75,6 +82,7 @@ void RectTransform::SetAnchorMin(Vector2 value) {
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
+  if (Same(value, anchorMax_)) return;
   Sync();
   anchorMax_ = value;
   Place();
@@ -82,6 +90,7 @@ void RectTransform::SetAnchorMax(Vector2 value) {
 }
 
 void RectTransform::SetPivot(Vector2 value) {
+  if (Same(value, pivot_)) return;
   Sync();
   pivot_ = value;
   Place();
@@ -89,6 +98,7 @@ void RectTransform::SetPivot(Vector2 value) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
+  if (Same(value, sizeDelta_)) return;
   Sync();
   sizeDelta_ = value;
   Place();

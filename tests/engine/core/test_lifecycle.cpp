@@ -53,6 +53,38 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateAndTheFrameKeepsItsOrder)
   (void)r;
 }
 
+// Only a component that updates is visited each frame, and the lists of those keep their
+// order while many others come and go around them.
+TEST_F(LifecycleTest, UpdatesReachTheComponentsLeftInOrderWhileManyComeAndGo) {
+  class Still : public Component {};
+  std::vector<Object*> crowd;
+  std::vector<Recorder*> kept;
+  for (int i = 0; i < 300; ++i) {
+    Object* object = Object::Create("crowd");
+    object->AddComponent<Still>();
+    if (i % 100 == 0) {
+      kept.push_back(object->AddComponent<Recorder>());
+      kept.back()->label = std::to_string(i / 100);
+    } else {
+      object->AddComponent<Recorder>()->label = "gone";
+      crowd.push_back(object);
+    }
+  }
+  engine.Frame(0.02f);
+  for (Object* object : crowd) Object::Destroy(object);
+  engine.Frame(0.02f);
+  calls.clear();
+  engine.Frame(0.01f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"0.Update", "1.Update", "2.Update", "0.LateUpdate", "1.LateUpdate",
+                                             "2.LateUpdate"}));
+  Object::Destroy(&kept[1]->gameObject());
+  engine.Frame(0.01f);
+  calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"0.FixedUpdate", "2.FixedUpdate", "0.Update", "2.Update",
+                                             "0.LateUpdate", "2.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndOnDestroyStillSeesChildren) {
   Object* parent = Object::Create("parent");
   auto* pr = parent->AddComponent<Recorder>();

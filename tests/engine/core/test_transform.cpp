@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 
@@ -44,6 +47,42 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseByDefault) {
   ExpectNear(a.position(), {1, 2, 3});
   a.SetParent(nullptr, false);
   EXPECT_EQ(a.parent(), nullptr);
+}
+
+// The world pose is kept from one change to the next: every change above a transform, of
+// any kind, must reach it, and writing a value it already holds is no change.
+TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+  Transform& parent = Object::Create("parent")->transform();
+  Transform& other = Object::Create("other")->transform();
+  other.SetPosition({0, 3, 0});
+  Transform& child = Object::Create("child")->transform();
+  child.SetParent(&parent, false);
+  child.SetLocalPosition({1, 0, 0});
+  Transform& grandchild = Object::Create("grandchild")->transform();
+  grandchild.SetParent(&child, false);
+  grandchild.SetLocalPosition({0, 0, 2});
+
+  const std::vector<std::function<void()>> changes = {
+      [&] { parent.SetLocalPosition({5, 0, 0}); },
+      [&] { parent.SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+      [&] { parent.SetLocalScale({2, 1, 3}); },
+      [&] { parent.Rotate({30, 0, 0}); },
+      [&] { parent.SetPosition({-4, 1, 2}); },
+      [&] { child.SetParent(&other, false); },
+      [&] { other.SetLocalEulerAngles({0, 0, 45}); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const Vector3 before = grandchild.position();
+    const uint64_t version = grandchild.poseVersion();
+    changes[i]();
+    EXPECT_NE(grandchild.poseVersion(), version) << "change " << i;
+    ExpectNear(grandchild.position(), grandchild.localToWorldMatrix().GetPosition());
+    EXPECT_NE(grandchild.position(), before) << "change " << i;
+  }
+  const uint64_t settled = grandchild.poseVersion();
+  other.SetLocalEulerAngles({0, 0, 45});
+  child.SetLocalPosition(child.localPosition());
+  EXPECT_EQ(grandchild.poseVersion(), settled);
 }
 
 TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingIndex) {
