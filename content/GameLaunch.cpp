@@ -43,6 +43,7 @@ class MenuAction : public Component {
   std::optional<std::string> hostMatchOn;
   std::optional<std::string> editMap;
   std::optional<MenuPanel> openPanel;
+  bool rejoin = false;
 
   void Start() override { StartRoutine(Act()); }
 
@@ -94,14 +95,24 @@ class MenuAction : public Component {
       menu->LoadScene("Editor");
       co_await ShowInEditor(*editMap);
     } else if (join) {
-      menu->JoinAddress(*join);
-      co_await WaitUntil([] { return LocalMapBuilt() || !NetworkClient::active(); });
-      launchArrived = LocalMapBuilt();
-      // A scripted join that the host turns away ends the program with a failure.
-      co_await WaitWhile([] { return NetworkClient::active(); });
-      if (!NetworkClient::refusal().empty()) {
-        Log::Error("[hedgerow] the host at " + *join + " refused to let us join: " + NetworkClient::refusal());
-        Application::Quit(GameLaunch::REFUSED_EXIT_CODE);
+      while (true) {
+        menu->JoinAddress(*join);
+        co_await WaitUntil([] { return LocalMapBuilt() || !NetworkClient::active(); });
+        launchArrived = LocalMapBuilt();
+        // A scripted join that the host turns away ends the program with a failure.
+        co_await WaitWhile([] { return NetworkClient::active(); });
+        if (!NetworkClient::refusal().empty()) {
+          Log::Error("[hedgerow] the host at " + *join + " refused to let us join: " + NetworkClient::refusal());
+          Application::Quit(GameLaunch::REFUSED_EXIT_CODE);
+          break;
+        }
+        if (!rejoin) break;
+        // The session ended (the host's match is over): join its next one from the menu the
+        // session leads back to.
+        co_await WaitUntil([] { return MenuControl::Instance != nullptr && CustomNetworkManager::Instance() != nullptr; });
+        co_await NextFrame();
+        menu = MenuControl::Instance;
+        Log::Info("[hedgerow] joining " + *join + " again");
       }
     } else if (hostMatchOn) {
       GameSettings::MatchMap.Write(*hostMatchOn);
@@ -145,6 +156,7 @@ void GameLaunch::Start() const {
   menuAction->hostMatchOn = hostMatchOn;
   menuAction->editMap = editMap;
   menuAction->openPanel = openPanel;
+  menuAction->rejoin = rejoin;
   SceneManager::LoadScene(0);
   if (join) Log::Info("[hedgerow] joining " + *join);
 }

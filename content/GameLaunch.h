@@ -9,7 +9,8 @@
 // menu's join); with `hostMatchOn`, it hosts a conquest match on that map; with `editMap`, it
 // opens the map editor, shows that map there and selects one of its houses in logic mode;
 // with `openPanel`, it shows that panel of the menu. A join the host refuses (it is full) is
-// logged and quits with REFUSED_EXIT_CODE.
+// logged and quits with REFUSED_EXIT_CODE; with `rejoin`, a join whose session ends otherwise
+// (the host's match is over) joins the host again from the menu.
 struct GameLaunch {
   static constexpr int REFUSED_EXIT_CODE = 4;
 
@@ -24,5 +25,6 @@ struct GameLaunch {
   std::optional<std::string> hostMatchOn = std::nullopt;
   std::optional<std::string> editMap = std::nullopt;
   std::optional<MenuPanel> openPanel = std::nullopt;
+  bool rejoin = false;
   void Start() const;
 };

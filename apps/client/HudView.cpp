@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "apps/client/Autoplay.h"
+#include "content/Autoplay.h"
 #include "apps/client/ViewStaging.h"
 #include "content/GameLaunch.h"
 #include "engine/core/Log.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/client/Autoplay.h"
+#include "content/Autoplay.h"
 #include "apps/client/ClientOptions.h"
 #include "apps/client/ClientViews.h"
 #include "content/GameLaunch.h"
@@ -62,7 +62,8 @@ int Run(const ClientOptions& options, const char* argv0) {
   if (options.acceptTerms || options.headless) GameLaunch::AcceptTerms();
   std::function<bool()> ready;
   if (options.join) {
-    GameLaunch{.join = options.join}.Start();
+    // A player left to autoplay plays every match of the host, one after the other.
+    GameLaunch{.join = options.join, .rejoin = options.autoplay}.Start();
     ready = GameLaunch::Arrived;
   } else {
     const ClientViews::View* chosen = ClientViews::Find(view);
@@ -103,7 +104,7 @@ int Run(const ClientOptions& options, const char* argv0) {
       [&] {
         return stopRequested != 0 || done || gaveUpWaiting() || (quitAt >= 0.0 && Time::realtimeAsDouble >= quitAt);
       },
-      [&] { return options.screenshot ? 1000 : Application::targetFrameRate > 0 ? Application::targetFrameRate : 60; });
+      [&] { return options.screenshot ? 1000 : TargetFrameRate(); });
   platform.reset();
   Log::Info("[hedgerow] stopped");
   return failed ? 1 : Application::exitCode;

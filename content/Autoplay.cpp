@@ -1,4 +1,4 @@
-#include "apps/client/Autoplay.h"
+#include "content/Autoplay.h"
 
 #include <array>
 #include <optional>
