@@ -37,8 +37,10 @@ constexpr auto kJoinLimit = 120s;
 constexpr const char* kTeamLine = " switched to ";
 constexpr const char* kDeployLine = " deployed at ";
 
+// Play starts a second into the match, so that a deploy waits for the join alone.
 std::string ServerConfig(int port) {
-  return "starting port = " + std::to_string(port) + "\nmatch map = Durareze\nmatch type = conquest\nmax bots = 0\n";
+  return "starting port = " + std::to_string(port) +
+         "\nmatch map = Durareze\nmatch type = conquest\nmax bots = 0\nwait time = 1\n";
 }
 
 struct Join {
