@@ -209,11 +209,16 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Bank() {
 }
 }  // namespace
 
+// The samples are made when something first plays or reads them: a headless peer, which
+// plays nothing, makes none.
 std::shared_ptr<AudioClip> SoundSynth::Make(const SoundRecipe& recipe) {
-  Voice voice(recipe);
-  Synthesize(recipe, voice);
-  Normalize(voice.samples, recipe.gain);
-  return AudioClip::Create(recipe.name, std::move(voice.samples), 1, FREQUENCY);
+  const int frames = static_cast<int>(Voice::Frames(recipe));
+  return AudioClip::CreateMadeOnUse(recipe.name, frames, 1, FREQUENCY, [recipe] {
+    Voice voice(recipe);
+    Synthesize(recipe, voice);
+    Normalize(voice.samples, recipe.gain);
+    return std::move(voice.samples);
+  });
 }
 
 std::shared_ptr<AudioClip> SoundBank::Clip(const SoundRecipe& recipe) {

@@ -35,8 +35,10 @@ struct Voice {
   std::vector<float> samples;
   RandomSource random;
 
-  explicit Voice(const SoundRecipe& recipe)
-      : samples(static_cast<size_t>(std::max(1.f, std::round(recipe.length * RATE)))), random(SeedOf(recipe.name)) {}
+  explicit Voice(const SoundRecipe& recipe) : samples(Frames(recipe)), random(SeedOf(recipe.name)) {}
+  static size_t Frames(const SoundRecipe& recipe) {
+    return static_cast<size_t>(std::max(1.f, std::round(recipe.length * RATE)));
+  }
   float Noise() { return random.Range(-1.f, 1.f); }
   size_t At(float seconds) const {
     return std::min(samples.size(), static_cast<size_t>(std::max(0.f, seconds) * RATE));

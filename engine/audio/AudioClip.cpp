@@ -5,7 +5,34 @@
 #include "engine/core/Log.h"
 
 AudioClip::AudioClip(std::string n, std::vector<float> data, int channels, int frequency)
-    : name(std::move(n)), data_(std::move(data)), channels_(channels), frequency_(frequency) {}
+    : name(std::move(n)),
+      data_(std::move(data)),
+      frames_(static_cast<int>(data_.size()) / channels),
+      channels_(channels),
+      frequency_(frequency) {}
+
+std::shared_ptr<AudioClip> AudioClip::CreateMadeOnUse(std::string name, int lengthSamples, int channels,
+                                                      int frequency, std::function<std::vector<float>()> make) {
+  std::shared_ptr<AudioClip> clip = Create(std::move(name), std::vector<float>(), channels, frequency);
+  if (!clip) return nullptr;
+  clip->frames_ = std::max(0, lengthSamples);
+  clip->make_ = std::move(make);
+  return clip;
+}
+
+void AudioClip::Make() const {
+  std::call_once(made_, [this] {
+    if (!make_) return;
+    data_ = make_();
+    data_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.f);
+    make_ = nullptr;
+  });
+}
+
+const std::vector<float>& AudioClip::data() const {
+  Make();
+  return data_;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,
                                              int frequency) {
@@ -23,6 +50,7 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
 }
 
 bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
+  Make();
   const size_t start = static_cast<size_t>(std::max(0, offsetSamples)) * channels_;
   if (offsetSamples < 0 || start + out.size() > data_.size()) return false;
   std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(start), out.size(), out.begin());
@@ -30,6 +58,7 @@ bool AudioClip::GetData(std::span<float> out, int offsetSamples) const {
 }
 
 bool AudioClip::SetData(std::span<const float> samples, int offsetSamples) {
+  Make();
   const size_t start = static_cast<size_t>(std::max(0, offsetSamples)) * channels_;
   if (offsetSamples < 0 || start + samples.size() > data_.size()) return false;
   std::copy(samples.begin(), samples.end(), data_.begin() + static_cast<std::ptrdiff_t>(start));

@@ -250,4 +250,21 @@ TEST(AudioClipTest, AClipKnowsItsLengthAndRefusesDataOutsideIt) {
   EXPECT_EQ(out, (std::vector<float>{1.f, 1.f}));
   EXPECT_EQ(AudioClip::Create("bad", 10, 0, 44100), nullptr);
 }
+// A sound that nothing plays costs nothing: its samples are made once, when first read.
+TEST(AudioClipTest, AClipMadeOnUseKnowsItsLengthAndMakesItsSamplesOnceWhenFirstRead) {
+  int made = 0;
+  auto clip = AudioClip::CreateMadeOnUse("tone", 4, 1, 44100, [&] {
+    ++made;
+    return std::vector<float>{0.5f, 0.25f};
+  });
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples(), 4);
+  EXPECT_FLOAT_EQ(clip->length(), 4.f / 44100.f);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(clip->data(), (std::vector<float>{0.5f, 0.25f, 0.f, 0.f})) << "padded to its length";
+  std::vector<float> out(1);
+  EXPECT_TRUE(clip->GetData(out, 1));
+  EXPECT_EQ(out.front(), 0.25f);
+  EXPECT_EQ(made, 1);
+}
 }  // namespace
