@@ -4,11 +4,13 @@
 // For 0, 8, 16 and 32 bots it runs 120 s of match time as fast as the machine allows and
 // prints the server's CPU time per match second, the bytes a second it sends the client and
 // the process's peak resident memory (both peers); the lines marked `realtime` run the same
-// for 30 s at the real frame rate and give CPU time per wall second. Each case runs in a
-// process of its own, so that its peak memory is its own.
+// for 30 s at the real frame rate and give CPU time per wall second, and the `idle` line the
+// server alone with no player at all. Each case runs in a process of its own, so that its
+// peak memory is its own.
 //   build/bench/bench_server_match
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "content/Autoplay.h"
@@ -69,8 +72,28 @@ struct Sample {
   uint64_t bytes = 0;
 };
 
+enum class Mode { fast, realtime, idle };
+
+// Frames of each peer at its own frame rate on the wall clock for `seconds`, sleeping between
+// them as the programs' main loops do; how long it took.
+double RunOnTheWallClock(const std::vector<std::pair<Peer*, float>>& peers, double seconds) {
+  const Clock::time_point begin = Clock::now();
+  std::vector<Clock::time_point> next(peers.size(), begin), last(peers.size(), begin);
+  while (Clock::now() - begin < std::chrono::duration<double>(seconds)) {
+    for (size_t i = 0; i < peers.size(); ++i) {
+      const Clock::time_point now = Clock::now();
+      if (now < next[i]) continue;
+      peers[i].first->Step(1, std::chrono::duration<float>(now - last[i]).count());
+      last[i] = now;
+      next[i] += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(peers[i].second));
+    }
+    std::this_thread::sleep_until(*std::min_element(next.begin(), next.end()));
+  }
+  return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
 // Runs one case; prints its line, or says why it could not.
-int RunCase(int bots, bool realtime) {
+int RunCase(int bots, Mode mode) {
   const int port = FreeUdpPort();
   const std::unique_ptr<Peer> server =
       StartDedicatedServer("starting port = " + std::to_string(port) +
@@ -83,6 +106,18 @@ int RunCase(int bots, bool realtime) {
     std::fprintf(stderr, "bench_server_match: the server did not host Durareze\n");
     return 1;
   }
+  const auto sample = [&] {
+    return server->Run([] { return Sample{ThreadCpuSeconds(), BytesSent()}; });
+  };
+  if (mode == Mode::idle) {
+    const Sample start = sample();
+    const double seconds = RunOnTheWallClock({{server.get(), kServerFrame}}, kRealtimeSeconds);
+    const Sample end = sample();
+    std::printf("idle bots=0 players=0 cpu_ms_per_wall_s=%.1f peak_rss_mb=%.0f\n",
+                (end.cpu - start.cpu) * 1000.0 / seconds, PeakRssMegabytes());
+    return 0;
+  }
+
   Peer client("client");
   client.Run([&] {
     Application::dataPath = (client.home() / "Data").string();
@@ -100,40 +135,18 @@ int RunCase(int bots, bool realtime) {
     std::fprintf(stderr, "bench_server_match: the client did not join\n");
     return 1;
   }
-  const auto sample = [&] {
-    return server->Run([] { return Sample{ThreadCpuSeconds(), BytesSent()}; });
-  };
 
   const Sample start = sample();
-  double seconds = 0.0;
-  if (realtime) {
-    // Each peer at its own frame rate on the wall clock, the server sleeping between frames
-    // as its main loop does.
-    const Clock::time_point begin = Clock::now();
-    Clock::time_point nextServer = begin, nextClient = begin, lastServer = begin, lastClient = begin;
-    while (Clock::now() - begin < std::chrono::duration<double>(kRealtimeSeconds)) {
-      const Clock::time_point now = Clock::now();
-      if (now >= nextServer) {
-        server->Step(1, std::chrono::duration<float>(now - lastServer).count());
-        lastServer = now;
-        nextServer += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kServerFrame));
-      }
-      if (now >= nextClient) {
-        client.Step(1, std::chrono::duration<float>(now - lastClient).count());
-        lastClient = now;
-        nextClient += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kClientFrame));
-      }
-      std::this_thread::sleep_until(std::min(nextServer, nextClient));
-    }
-    seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  double seconds = kMatchSeconds;
+  if (mode == Mode::realtime) {
+    seconds = RunOnTheWallClock({{server.get(), kServerFrame}, {&client, kClientFrame}}, kRealtimeSeconds);
   } else {
     const int frames = static_cast<int>(kMatchSeconds / kServerFrame);
     for (int i = 0; i < frames; ++i) StepAll({server.get(), &client}, 1, kServerFrame);
-    seconds = kMatchSeconds;
   }
   const Sample end = sample();
   const bool stillThere = joined();
-
+  const bool realtime = mode == Mode::realtime;
   std::printf("%sbots=%d vehicles=%d cpu_ms_per_%s=%.1f bytes_per_s_to_client=%.0f peak_rss_mb=%.0f%s\n",
               realtime ? "realtime " : "", bots, kVehicles, realtime ? "wall_s" : "match_s",
               (end.cpu - start.cpu) * 1000.0 / seconds, static_cast<double>(end.bytes - start.bytes) / seconds,
@@ -144,16 +157,23 @@ int RunCase(int bots, bool realtime) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--case") == 0) return RunCase(std::stoi(argv[2]), std::strcmp(argv[3], "realtime") == 0);
-  int status = 0;
+  if (argc == 4 && std::strcmp(argv[1], "--case") == 0) {
+    const std::string mode = argv[3];
+    return RunCase(std::stoi(argv[2]), mode == "idle" ? Mode::idle : mode == "realtime" ? Mode::realtime : Mode::fast);
+  }
+  std::vector<std::pair<int, std::string>> cases;
   for (const char* mode : {"fast", "realtime"})
-    for (const int bots : kBotCases) {
-      ChildProcess run(argv[0], {"--case", std::to_string(bots), mode});
-      const std::optional<int> exit = run.WaitForExit(30min);
-      for (const std::string& line : run.Lines())
-        if (line.find("bots=") != std::string::npos || line.rfind("bench_server_match", 0) == 0)
-          std::printf("%s\n", line.c_str());
-      if (exit != 0) status = 1;
-    }
+    for (const int bots : kBotCases) cases.emplace_back(bots, mode);
+  cases.emplace_back(0, "idle");
+  int status = 0;
+  for (const auto& [bots, mode] : cases) {
+    ChildProcess run(argv[0], {"--case", std::to_string(bots), mode});
+    const std::optional<int> exit = run.WaitForExit(30min);
+    for (const std::string& line : run.Lines())
+      if (line.find("bots=") != std::string::npos || line.rfind("bench_server_match", 0) == 0)
+        std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (exit != 0) status = 1;
+  }
   return status;
 }
