@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "content/Autoplay.h"
-#include "content/GameLaunch.h"
-#include "engine/core/Application.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Time.h"
 #include "soldier/PlayerControl.h"
@@ -73,15 +70,7 @@ std::optional<Join> FloorJoin(int port) {
           20000, frame))
     return std::nullopt;
   Peer client("client");
-  client.Run([&] {
-    Application::dataPath = (client.home() / "Data").string();
-    Application::persistentDataPath = (client.home() / "persistent").string();
-    Application::deviceUniqueIdentifier = "0123456789abcdef0123456789abcdef";
-    fs::create_directories(Application::dataPath);
-    GameLaunch::AcceptTerms();
-    GameLaunch{.join = "127.0.0.1:" + std::to_string(port)}.Start();
-    Autoplay::Begin();
-  });
+  JoinWithAutoplay(client, port);
   const auto clientSeconds = [&] { return client.Run([] { return Time::realtimeAsDouble; }); };
   const auto chose = [&] { return client.Run([] { return PlayerControl::Local && PlayerControl::Local->team != "Lobby"; }); };
   const auto deployed = [&] { return client.Run([] { return PlayerControl::Local && PlayerControl::Local->ready; }); };

@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -23,9 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "content/Autoplay.h"
-#include "content/GameLaunch.h"
-#include "engine/core/Application.h"
 #include "engine/core/MainLoop.h"
 #include "engine/net/EnetTransport.h"
 #include "match/CustomNetworkManager.h"
@@ -34,7 +30,6 @@
 #include "tests/support/DedicatedServerPeer.h"
 
 namespace {
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -119,15 +114,7 @@ int RunCase(int bots, Mode mode) {
   }
 
   Peer client("client");
-  client.Run([&] {
-    Application::dataPath = (client.home() / "Data").string();
-    Application::persistentDataPath = (client.home() / "persistent").string();
-    Application::deviceUniqueIdentifier = "0123456789abcdef0123456789abcdef";
-    fs::create_directories(Application::dataPath);
-    GameLaunch::AcceptTerms();
-    GameLaunch{.join = "127.0.0.1:" + std::to_string(port)}.Start();
-    Autoplay::Begin();
-  });
+  JoinWithAutoplay(client, port);
   const auto joined = [&] {
     return client.Run([] { return PlayerControl::Local && PlayerControl::Local->team != "Lobby"; });
   };

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "content/Autoplay.h"
+#include "content/GameLaunch.h"
 #include "content/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
@@ -26,4 +28,18 @@ inline std::unique_ptr<Peer> StartDedicatedServer(const std::string& config) {
     SceneManager::LoadScene(0);
   });
   return server;
+}
+
+// A headless client on `client` that joins the server on this machine's `port` and plays
+// there through autoplay, as `hedgerow --headless --autoplay --join` does.
+inline void JoinWithAutoplay(Peer& client, int port) {
+  client.Run([&] {
+    Application::dataPath = (client.home() / "Data").string();
+    Application::persistentDataPath = (client.home() / "persistent").string();
+    Application::deviceUniqueIdentifier = "0123456789abcdef0123456789abcdef";
+    std::filesystem::create_directories(Application::dataPath);
+    GameLaunch::AcceptTerms();
+    GameLaunch{.join = "127.0.0.1:" + std::to_string(port)}.Start();
+    Autoplay::Begin();
+  });
 }
