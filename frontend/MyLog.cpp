@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUILayout.h"
@@ -23,11 +24,17 @@
 #include "world/MapManager.h"
 
 namespace {
-constexpr Rect LOG_AREA_START{16.f, 100.f, 200.f, 0.f};
+// The log's column at the left, as tall as the screen.
+constexpr float LOG_LEFT = 16.f;
+constexpr float LOG_TOP = 100.f;
+constexpr float LOG_WIDTH = 200.f;
 constexpr float OWN_PLAYER_GAP = 96.f;
 constexpr int FONT_SIZE = 14;
 constexpr Vector3 SOLDIER_LABEL_RISE{0.f, 3.f, 0.f};
 constexpr Vector3 VEHICLE_LABEL_RISE{0.f, 2.f, 0.f};
+// Label areas stand centred on their point, hanging below it.
+constexpr Vector2 SOLDIER_LABEL_SIZE{120.f, 120.f};
+constexpr Vector2 VEHICLE_LABEL_SIZE{140.f, 200.f};
 
 // The console's labels show what walls hide, so only the host's own player and admins may
 // switch it from their device.
@@ -41,10 +48,9 @@ bool NearCamera(const T& entity, const Vector3& camera) {
   return Vector3::Distance(entity.transform().position(), camera) < MyLog::LABEL_DISTANCE;
 }
 
-void LabelArea(const Camera& camera, const Vector3& point, float halfWidth, float width, float height,
-               const std::string& text) {
+void LabelArea(const Camera& camera, const Vector3& point, Vector2 size, const std::string& text) {
   const Vector3 screen = GameUtility::WorldToScreenPoint(&camera, point);
-  GUILayout::BeginArea(Rect(screen.x - halfWidth, screen.y, width, height), FONT_SIZE);
+  GUILayout::BeginArea(Rect(screen.x - size.x / 2.f, screen.y, size.x, size.y), FONT_SIZE);
   GUILayout::Box(text);
   GUILayout::EndArea();
 }
@@ -122,8 +128,7 @@ void MyLog::HandleLog(const std::string& message, const std::string& stackTrace,
 }
 
 void MyLog::OnGUI() {
-  GUILayout::BeginArea(Rect(LOG_AREA_START.x, LOG_AREA_START.y, LOG_AREA_START.width, static_cast<float>(Screen::height)),
-                       FONT_SIZE);
+  GUILayout::BeginArea(Rect(LOG_LEFT, LOG_TOP, LOG_WIDTH, static_cast<float>(Screen::height)), FONT_SIZE);
   if (const PlayerControl* local = PlayerControl::Local) {
     GUILayout::Space(OWN_PLAYER_GAP);
     showEntities = GUILayout::Toggle(showEntities, std::string("Show Entities ") + (showEntities ? "True" : "False"));
@@ -144,13 +149,13 @@ void MyLog::DrawEntityLabels(const Camera& camera) {
   const Vector3 eye = camera.transform().position();
   for (const PlayerControl* player : PlayersManager::players.Values())
     if (!player->IsInVehicle() && NearCamera(*player, eye))
-      LabelArea(camera, player->transform().position() + SOLDIER_LABEL_RISE, 60.f, 120.f, 120.f,
+      LabelArea(camera, player->transform().position() + SOLDIER_LABEL_RISE, SOLDIER_LABEL_SIZE,
                 SoldierLabel(FactsOf(*player)));
   for (const NpcControl* bot : NpcManager::npcs.Values())
     if (!bot->IsInVehicle() && NearCamera(*bot, eye))
-      LabelArea(camera, bot->transform().position() + SOLDIER_LABEL_RISE, 60.f, 120.f, 120.f, BotLabel(FactsOf(*bot)));
+      LabelArea(camera, bot->transform().position() + SOLDIER_LABEL_RISE, SOLDIER_LABEL_SIZE, BotLabel(FactsOf(*bot)));
   for (const VehicleControl* vehicle : VehiclesManager::vehicles.Values())
     if (NearCamera(*vehicle, eye))
-      LabelArea(camera, vehicle->transform().position() + VEHICLE_LABEL_RISE, 70.f, 140.f, 200.f,
+      LabelArea(camera, vehicle->transform().position() + VEHICLE_LABEL_RISE, VEHICLE_LABEL_SIZE,
                 VehicleLabel(FactsOf(*vehicle)));
 }
