@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
@@ -23,6 +24,7 @@
 #include "match/GameUtility.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 
 namespace {
 constexpr std::array<std::string_view, 4> ON_FOOT = {"assault", "medic", "support", "scout"};
@@ -67,10 +69,18 @@ void PressClassButton(const GameManager& match, std::string_view role) {
 }
 }  // namespace
 
-void Autoplay::Begin() {
+void Autoplay::Begin(std::vector<std::string> say) {
   Object* player = Object::Create("Autoplay");
   Object::DontDestroyOnLoad(player);
-  player->AddComponent<Autoplay>();
+  player->AddComponent<Autoplay>()->say_ = std::move(say);
+}
+
+void Autoplay::Say() {
+  PlayerHUD* hud = PlayerControl::Local->GetPlayerHud();
+  if (!deployed_ || said_ >= say_.size() || !hud || hud->chatCoolDown >= 0.f) return;
+  const std::string& line = say_[said_++];
+  hud->ChatFilter(line);
+  Log::Info("[autoplay] said " + line);
 }
 
 void Autoplay::Update() {
@@ -83,10 +93,12 @@ void Autoplay::Update() {
   }
   if (local->ready != wasReady_) {
     wasReady_ = local->ready;
+    deployed_ |= wasReady_;
     Log::Info("[autoplay] " + local->_playerID +
               (wasReady_ ? " deployed at " + GameUtility::GetVectorString(local->transform().position(), 0)
                          : std::string(" is out of play")));
   }
+  Say();
   if (local->ready) {
     Fight(*local);
     return;

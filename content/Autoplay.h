@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/Component.h"
 
 class PlayerControl;
@@ -7,11 +10,13 @@ class PlayerControl;
 // buttons: once the soldier has a team and the bar is up, it picks a class on foot and then
 // presses deploy whenever the button lets it, again after each death. In play it turns to
 // the nearest enemy it sees within 60 m and holds the fire button while it does. Each deploy
-// and each death is logged. It lives across scene loads, so it plays every match of the run.
+// and each death is logged. Once the soldier has first deployed it types the chat lines it
+// was given into the HUD's chat field, in order, each once the field takes a line again, and
+// logs each by its number. It lives across scene loads, so it plays every match of the run.
 class Autoplay : public Component {
  public:
   // Makes the player, kept across scene loads.
-  static void Begin();
+  static void Begin(std::vector<std::string> say = {});
   void Update() override;
   void OnDisable() override;
 
@@ -19,8 +24,12 @@ class Autoplay : public Component {
   // Turns toward an enemy in sight and holds the fire button while there is one.
   void Fight(PlayerControl& local);
   void HoldFire(bool hold);
+  void Say();
 
   bool classPicked_ = false;
   bool wasReady_ = false;
   bool firing_ = false;
+  bool deployed_ = false;
+  std::vector<std::string> say_;
+  size_t said_ = 0;
 };

@@ -139,6 +139,10 @@ std::string ServerEntityInspector::GetAnalytics() {
 
 void ServerEntityInspector::Ban(EntityInspect& record, PlayerControl& player, const std::string& details) {
   record.banned = true;
+  // Sent as the host's own player, whose "(raw)" lines every peer shows as a notice.
+  PlayerControl& local = *PlayerControl::Local;
+  local.SendCommand(&PlayerControl::CmdSendChat,
+                    "(raw)<i><color=red>" + local._playerID + " banned " + player._playerID + ".</color></i>");
   const NetworkConnection* connection = player.connectionToClient();
   ServerLocalUsers::CreateAddUser(player._playerID, connection ? connection->address : std::string(), player.deviceID,
                                   UserState::banned, "cheat detected.", std::chrono::system_clock::now());

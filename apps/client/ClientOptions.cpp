@@ -25,7 +25,7 @@ ClientOptionsResult Refuse(std::string error) { return {std::nullopt, std::move(
 const char* ClientUsage() {
   return "usage: hedgerow [--headless] [--view NAME] [--screenshot FILE] [--after SECONDS]\n"
          "                [--ready-within SECONDS] [--size WxH] [--fullscreen] [--font FILE] [--overlay]\n"
-         "                [--home DIR] [--join ADDRESS:PORT] [--accept-terms] [--autoplay]\n"
+         "                [--home DIR] [--join ADDRESS:PORT] [--accept-terms] [--autoplay] [--say LINE]...\n"
          "                [--services URL] [--lan ADDRESS]\n"
          "views: demo, menu, match, weather, editor, online, host, loadout, lan, settings, hud, servers, maps\n";
 }
@@ -36,7 +36,8 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
     const std::string_view arg = arguments[i];
     const bool takesValue =
         arg == "--view" || arg == "--screenshot" || arg == "--after" || arg == "--ready-within" || arg == "--size" ||
-        arg == "--font" || arg == "--home" || arg == "--join" || arg == "--services" || arg == "--lan";
+        arg == "--font" || arg == "--home" || arg == "--join" || arg == "--services" || arg == "--lan" ||
+        arg == "--say";
     if (takesValue && i + 1 >= arguments.size()) return Refuse(std::string(arg) + " needs a value");
     const std::string_view value = takesValue ? arguments[++i] : std::string_view();
     if (arg == "--headless") {
@@ -63,6 +64,8 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
       options.services = std::string(value);
     } else if (arg == "--lan") {
       options.lan = std::string(value);
+    } else if (arg == "--say") {
+      options.say.emplace_back(value);
     } else if (arg == "--font") {
       options.font = std::filesystem::path(value);
     } else if (arg == "--after") {
@@ -85,6 +88,7 @@ ClientOptionsResult ParseClientOptions(std::span<const std::string_view> argumen
   }
   if (options.headless && (options.screenshot || options.overlay))
     return Refuse("--screenshot and --overlay need a window; drop --headless");
+  if (!options.say.empty() && !options.autoplay) return Refuse("--say needs --autoplay, which types the lines");
   if (options.screenshot && !options.after) options.after = 1.f;
   return {options, {}};
 }

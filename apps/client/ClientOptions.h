@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How the desktop client was asked to run, from its command line:
 //   --headless            the null backends and no window
@@ -27,6 +28,8 @@
 //                         library and the social links (http://127.0.0.1:8080 unless given)
 //   --lan ADDRESS         where LAN discovery sends its requests (the broadcast address unless
 //                         given)
+//   --say LINE            with --autoplay, type this chat line once the soldier has first
+//                         deployed; lines given again are typed in order, a second apart
 struct ClientOptions {
   bool headless = false;
   std::string view;
@@ -46,6 +49,7 @@ struct ClientOptions {
   bool autoplay = false;
   std::optional<std::string> services;
   std::optional<std::string> lan;
+  std::vector<std::string> say;
 };
 
 struct ClientOptionsResult {

@@ -79,9 +79,12 @@ struct JoinableServer {
     return port > 0 && server->WaitForLine("[NetworkManager] Server Started.", 60s);
   }
 
-  std::unique_ptr<ChildProcess> Join(const std::string& folder, bool autoplay = false) const {
+  // With lines to say, the client plays by itself and types them once deployed.
+  std::unique_ptr<ChildProcess> Join(const std::string& folder, bool autoplay = false,
+                                     const std::vector<std::string>& say = {}) const {
     std::vector<std::string> arguments{"--headless", "--home", (home.path / folder).string(), "--join", address};
-    if (autoplay) arguments.push_back("--autoplay");
+    if (autoplay || !say.empty()) arguments.push_back("--autoplay");
+    for (const std::string& line : say) arguments.insert(arguments.end(), {"--say", line});
     return std::make_unique<ChildProcess>(HEDGEROW_CLIENT_PATH, arguments);
   }
 };
@@ -154,6 +157,27 @@ TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhil
   EXPECT_TRUE(WaitForCount(*client, "[NetworkManager] Started..", 2, 30s)) << "the client's menu stands again";
 
   for (ChildProcess* process : {&server, client.get()}) {
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->WaitForExit(30s), 0);
+  }
+}
+
+// The operator's code makes a player an admin, whose "/debug" switches the debug console on
+// its own device; a plain player's "/debug" is refused by the server and switches nothing.
+TEST(DedicatedServer, AnAdminByTheCodeSwitchesTheDebugConsoleAndAPlainPlayerCannot) {
+  JoinableServer host;
+  ASSERT_TRUE(host.Start("wait time = 1\nadmin code = 4821\n"));
+  const auto admin = host.Join("admin", true, {"/4821", "/debug"});
+  const auto plain = host.Join("plain", true, {"/debug"});
+  EXPECT_TRUE(host.server->WaitForLine(" got admin with code.", 90s));
+  EXPECT_TRUE(admin->WaitForLine("[autoplay] said /debug", 30s));
+  EXPECT_TRUE(admin->WaitForLine("Warning: [Logger] Enabled debug", 10s)) << "the admin's console is on";
+  EXPECT_TRUE(plain->WaitForLine("[autoplay] said /debug", 30s));
+  // The admin's reply came within this wait; the plain player's would have too.
+  std::this_thread::sleep_for(3s);
+  EXPECT_FALSE(plain->Printed("[Logger] Enabled debug")) << "a plain player's console stays off";
+  for (const std::string& line : host.server->Lines()) EXPECT_EQ(line.find("4821"), std::string::npos) << line;
+  for (ChildProcess* process : {admin.get(), plain.get(), host.server.get()}) {
     process->Signal(SIGTERM);
     EXPECT_EQ(process->WaitForExit(30s), 0);
   }

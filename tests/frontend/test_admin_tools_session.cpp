@@ -18,9 +18,12 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUILayout.h"
+#include "engine/ui/InputField.h"
 #include "frontend/MyLog.h"
 #include "frontend/ServerEntityInspector.h"
 #include "match/GameLibrary.h"
+#include "soldier/PlayerHUD.h"
+#include "tests/match/FeedLines.h"
 #include "tests/soldier/MatchSceneSession.h"
 
 namespace {
@@ -55,6 +58,11 @@ struct AdminToolsSession : MatchSceneSession {
 
   void Frames(int frames) { Until([] { return false; }, frames); }
 
+  // Typed into the chat field, as the field hands it over when editing ends.
+  static void Type(Peer& peer, const std::string& text) {
+    peer.Run([&] { PlayerControl::Local->GetPlayerHud()->chatInput->onEndEdit.Invoke(text); });
+  }
+
   // The texts of the boxes the console drew at entities this frame.
   static std::vector<std::string> EntityLabels() {
     std::vector<std::string> labels;
@@ -71,7 +79,7 @@ bool HasLabelFor(const std::vector<std::string>& labels, const std::string& name
   return false;
 }
 
-TEST(AdminToolsSession, TheHostsOwnPlayerInspectsABotAndSeesLabelsWithin30MetresOnceItSwitchesTheConsoleOn) {
+TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerInspectsABotAndSeesLabelsNearIt) {
   AdminToolsSession session;
   session.JoinAll({&session.client1});
   const Vector3 near{40.f, 60.f, 40.f};
@@ -82,12 +90,25 @@ TEST(AdminToolsSession, TheHostsOwnPlayerInspectsABotAndSeesLabelsWithin30Metres
   ASSERT_TRUE(session.Until([&] {
     return session.host.Run([] { return ServerEntityInspector::Instance->entitesInspect.size() == 4; });
   })) << "two players and two bots";
-  session.host.Run([&] {
-    ServerEntityInspector& inspector = *ServerEntityInspector::Instance;
-    inspector.InspectEntity(bot);
-    EXPECT_EQ(inspector.GetInspectEntity(), &NpcManager::GetNpcById(bot)->gameObject());
+  // A plain player's "/inspect" and "/debug" are refused by the host and change nothing.
+  const std::string inspectBot = "/inspect " + std::to_string(bot);
+  for (const std::string& line : {inspectBot, std::string("/debug")}) {
+    AdminToolsSession::Type(session.client1, line);
+    session.Frames(40);
+  }
+  session.client1.Run([] {
+    EXPECT_EQ(FeedLines(), (std::vector<std::string>{"Wrong command.", "Wrong command."}));
+    EXPECT_EQ(ServerEntityInspector::Instance->GetInspectEntity(), nullptr);
+    EXPECT_FALSE(MyLog::instance->debug);
   });
-  session.Frames(240);
+
+  AdminToolsSession::Type(session.host, inspectBot);
+  session.Frames(40);
+  session.host.Run([&] {
+    EXPECT_EQ(FeedLines(), std::vector<std::string>{"Inspecting " + NpcManager::KeyOf(bot)});
+    EXPECT_EQ(ServerEntityInspector::Instance->GetInspectEntity(), &NpcManager::GetNpcById(bot)->gameObject());
+  });
+  session.Frames(200);
   session.host.Run([&] {
     const Transform& camera = GameLibrary::Instance->sceneCamera->transform();
     EXPECT_LT(Vector3::Distance(camera.position(), near + Vector3(10.f, 5.f, 0.f)), 0.5f)
@@ -122,6 +143,14 @@ TEST(AdminToolsSession, TheHostsOwnPlayerInspectsABotAndSeesLabelsWithin30Metres
     EXPECT_FALSE(HasLabelFor(labels, NpcManager::KeyOf(far))) << "more than 30 m away";
   });
 
+  // The chat command switches it too, and says so.
+  AdminToolsSession::Type(session.host, "/debug");
+  session.Frames(40);
+  session.host.Run([] {
+    EXPECT_FALSE(MyLog::instance->debug);
+    EXPECT_EQ(FeedLines().front(), "You have disabled debug.");
+  });
+
   // The pause menu ends the inspection.
   session.host.Run([] {
     GameManager::Instance->TogglePauseMenu();
@@ -134,6 +163,7 @@ TEST(AdminToolsSession, APlayerAtTheBanScoreIsBannedOnceAndThrownOut) {
   AdminToolsSession session;
   session.JoinAll({&session.client1});
   const uint32_t cheat = session.client1.Run([] { return PlayerControl::Local->netId(); });
+  const std::string name = session.client1.Run([] { return PlayerControl::Local->_playerID; });
   ASSERT_TRUE(session.Until([&] {
     return session.host.Run([] { return ServerEntityInspector::Instance->entitesInspect.size() == 2; });
   }));
@@ -156,5 +186,7 @@ TEST(AdminToolsSession, APlayerAtTheBanScoreIsBannedOnceAndThrownOut) {
   session.Frames(300);
   EXPECT_EQ(session.host.CountLogged("[SEI] banning user [" + std::to_string(cheat) + "]"), 1)
       << "later analytics do not ban again";
+  const std::string notice = session.host.Run([] { return PlayerControl::Local->_playerID; }) + " banned " + name + ".";
+  EXPECT_EQ(session.host.Run([] { return FeedLines(); }), std::vector<std::string>{notice}) << "one notice, no sender";
 }
 }  // namespace

@@ -417,7 +417,8 @@ TEST(DesktopClient, HeadlessRunsWithoutADisplayAndQuitsWhenAsked) {
 
 TEST(DesktopClient, RefusesABadCommandLineWithItsUsage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--after", "soon"}, {"--ready-within", "-1"}, {"--size", "640"}, {"--screenshot"}, {"--headless", "--screenshot", "x.png"}, {"--fly"}};
+      {"--after", "soon"}, {"--ready-within", "-1"}, {"--size", "640"}, {"--screenshot"}, {"--headless", "--screenshot", "x.png"}, {"--fly"},
+      {"--say", "/debug"}, {"--autoplay", "--say"}};
   for (const auto& arguments : bad) {
     ChildProcess client(HEDGEROW_CLIENT_PATH, arguments);
     EXPECT_EQ(client.WaitForExit(30s), std::optional<int>(2)) << arguments.front();
