@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -78,9 +79,9 @@ void Autoplay::Begin(std::vector<std::string> say) {
 void Autoplay::Say() {
   PlayerHUD* hud = PlayerControl::Local->GetPlayerHud();
   if (!deployed_ || said_ >= say_.size() || !hud || hud->chatCoolDown >= 0.f) return;
-  const std::string& line = say_[said_++];
-  hud->ChatFilter(line);
-  Log::Info("[autoplay] said " + line);
+  hud->ChatFilter(say_[said_++]);
+  // By its number: a line may hold the admin code, which is never logged.
+  Log::Info("[autoplay] typed chat line " + std::to_string(said_));
 }
 
 void Autoplay::Update() {

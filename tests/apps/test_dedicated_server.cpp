@@ -164,19 +164,21 @@ TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhil
 
 // The operator's code makes a player an admin, whose "/debug" switches the debug console on
 // its own device; a plain player's "/debug" is refused by the server and switches nothing.
+// Nobody logs the code.
 TEST(DedicatedServer, AnAdminByTheCodeSwitchesTheDebugConsoleAndAPlainPlayerCannot) {
   JoinableServer host;
   ASSERT_TRUE(host.Start("wait time = 1\nadmin code = 4821\n"));
   const auto admin = host.Join("admin", true, {"/4821", "/debug"});
   const auto plain = host.Join("plain", true, {"/debug"});
   EXPECT_TRUE(host.server->WaitForLine(" got admin with code.", 90s));
-  EXPECT_TRUE(admin->WaitForLine("[autoplay] said /debug", 30s));
+  EXPECT_TRUE(admin->WaitForLine("[autoplay] typed chat line 2", 30s));
   EXPECT_TRUE(admin->WaitForLine("Warning: [Logger] Enabled debug", 10s)) << "the admin's console is on";
-  EXPECT_TRUE(plain->WaitForLine("[autoplay] said /debug", 30s));
+  EXPECT_TRUE(plain->WaitForLine("[autoplay] typed chat line 1", 30s));
   // The admin's reply came within this wait; the plain player's would have too.
   std::this_thread::sleep_for(3s);
   EXPECT_FALSE(plain->Printed("[Logger] Enabled debug")) << "a plain player's console stays off";
-  for (const std::string& line : host.server->Lines()) EXPECT_EQ(line.find("4821"), std::string::npos) << line;
+  for (const ChildProcess* process : {admin.get(), plain.get(), host.server.get()})
+    for (const std::string& line : process->Lines()) EXPECT_EQ(line.find("4821"), std::string::npos) << line;
   for (ChildProcess* process : {admin.get(), plain.get(), host.server.get()}) {
     process->Signal(SIGTERM);
     EXPECT_EQ(process->WaitForExit(30s), 0);
