@@ -50,37 +50,37 @@ class MyLog : public Component {
   struct HeldItem {
     InventoryType type = InventoryType::weapon;
     // The WeaponModel or GadgetModel name.
-    std::string model;
+    std::string model{};
   };
   struct SoldierFacts {
-    std::string name;
+    std::string name{};
     int health = 0;
-    std::string team;
+    std::string team{};
     ClassRole role = ClassRole::assault;
-    std::vector<HeldItem> held;
+    std::vector<HeldItem> held{};
     bool reloading = false;
     bool shooting = false;
     bool running = false;
   };
   struct BotFacts {
-    std::string name;
+    std::string name{};
     int health = 0;
-    std::vector<HeldItem> held;
+    std::vector<HeldItem> held{};
     // The enemy's object name; empty without one.
-    std::string enemy;
+    std::string enemy{};
     struct Path {
       int currentPoint = 0;
       int pointCount = 0;
     };
-    std::optional<Path> path;
+    std::optional<Path> path{};
     float reachedPathTimer = 0.f;
     float fightStruggle = 0.f;
     float stuckTimer = 0.f;
-    Vector3 directionToEnemy;
+    Vector3 directionToEnemy{};
     float shootRange = 0.f;
   };
   struct VehicleFacts {
-    std::string name;
+    std::string name{};
     int health = 0;
     VehicleType type = VehicleType::tank;
     VehicleModel model = VehicleModel::jagdpanther;
@@ -90,10 +90,10 @@ class MyLog : public Component {
       // The seat's gun has a weapon part.
       bool armed = false;
       // The seated player's object name, else the seated bot's; empty when nobody sits.
-      std::string occupant;
+      std::string occupant{};
     };
     // A tank's seats in order; none for other kinds.
-    std::vector<Seat> seats;
+    std::vector<Seat> seats{};
     bool repairing = false;
     float serverIdleTimer = 0.f;
   };

@@ -47,14 +47,14 @@ class ServerEntityInspector : public Component {
   // One tracked player or bot; the other reference is empty, and both read as empty once
   // the object is gone.
   struct EntityInspect {
-    Ref<PlayerControl> player;
-    Ref<NpcControl> npc;
+    Ref<PlayerControl> player{};
+    Ref<NpcControl> npc{};
     int susSpeedMeter = 0;
     int susFlyMeter = 0;
     int flyHeight = 0;
     int speed = 0;
     // Each at most once, in the order recorded.
-    std::vector<EntityBehaviour> behaviours;
+    std::vector<EntityBehaviour> behaviours{};
     // The ban has been handed out, so later analytics do not hand it out again.
     bool banned = false;
 
@@ -64,7 +64,7 @@ class ServerEntityInspector : public Component {
 
   // What a behaviour's detail shows of the player, so the text can be written without a scene.
   struct PlayerCounters {
-    std::string deviceID;
+    std::string deviceID{};
     int networkRate = 0;
     int heartBeatRate = 0;
     int killRate = 0;

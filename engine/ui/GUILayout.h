@@ -16,7 +16,7 @@ struct GuiElement {
   enum class Kind { label, box, toggle, space };
   Kind kind = Kind::label;
   // Rich text (see RichText) for labels, boxes and toggles.
-  std::string text;
+  std::string text{};
   // A toggle's value as drawn.
   bool value = false;
   // A space's height.
@@ -24,9 +24,9 @@ struct GuiElement {
 };
 
 struct GuiArea {
-  Rect rect;
+  Rect rect{};
   int fontSize = 14;
-  std::vector<GuiElement> elements;
+  std::vector<GuiElement> elements{};
 };
 
 class GuiSystem : public EngineSystem {
