@@ -167,10 +167,12 @@ TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhil
 // Nobody logs the code.
 TEST(DedicatedServer, AnAdminByTheCodeSwitchesTheDebugConsoleAndAPlainPlayerCannot) {
   JoinableServer host;
-  ASSERT_TRUE(host.Start("wait time = 1\nadmin code = 4821\n"));
+  // A machine busy with the rest of the suite must not get a client kicked for its ping.
+  ASSERT_TRUE(host.Start("wait time = 1\nadmin code = 4821\nmax ping = 100000\n"));
   const auto admin = host.Join("admin", true, {"/4821", "/debug"});
   const auto plain = host.Join("plain", true, {"/debug"});
-  EXPECT_TRUE(host.server->WaitForLine(" got admin with code.", 90s));
+  for (ChildProcess* client : {admin.get(), plain.get()}) ASSERT_TRUE(client->WaitForLine(" deployed at ", 90s));
+  EXPECT_TRUE(host.server->WaitForLine(" got admin with code.", 30s));
   EXPECT_TRUE(admin->WaitForLine("[autoplay] typed chat line 2", 30s));
   EXPECT_TRUE(admin->WaitForLine("Warning: [Logger] Enabled debug", 10s)) << "the admin's console is on";
   EXPECT_TRUE(plain->WaitForLine("[autoplay] typed chat line 1", 30s));
