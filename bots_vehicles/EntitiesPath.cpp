@@ -1,7 +1,10 @@
 #include "bots_vehicles/EntitiesPath.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/StringUtil.h"
 #include "engine/core/Transform.h"
+#include "match/GameManager.h"
+#include "world/MapManager.h"
 #include "world/ObjectCommand.h"
 
 namespace {
@@ -24,6 +27,34 @@ void EntitiesPath::SetupPoints(std::optional<std::string_view> text, RandomSourc
     point->transform().SetLocalPosition(positions[i]);
     pathPoints.push_back(PathPoint{point});
   }
+  UpdateTeam();
+  // In a match a path is only the bots' plan: nothing of it shows or runs a frame.
+  if (GameManager::Instance) SetEnabled(false);
+}
+
+std::string EntitiesPath::TeamNearest(Vector3 position, const std::vector<const Object*>& bases,
+                                      std::string_view current) {
+  const Object* nearest = nullptr;
+  float best = 0.f;
+  for (const Object* base : bases) {
+    if (!base) continue;
+    const float sqr = (base->transform().position() - position).sqrMagnitude();
+    if (!nearest || sqr < best) {
+      nearest = base;
+      best = sqr;
+    }
+  }
+  if (!nearest) return std::string(current);
+  return StringUtil::Contains(nearest->name, MapManager::RED_BASE) ? "Red" : "Blue";
+}
+
+void EntitiesPath::UpdateTeam() {
+  const MapManager* map = MapManager::Instance;
+  if (!map) return;
+  std::vector<const Object*> bases;
+  for (const Ref<Transform>& base : map->spawnPoints)
+    if (base) bases.push_back(&base->gameObject());
+  team = TeamNearest(transform().position(), bases, team);
 }
 
 std::string EntitiesPath::GetPointsData() const {

@@ -34,10 +34,18 @@ class EntitiesPath : public Component {
   // The path points text of the points' local positions; empty without points.
   std::string GetPointsData() const;
 
+  std::string_view GetTeam() const { return team; }
+  const std::vector<PathPoint>& GetPathPoints() const { return pathPoints; }
+
+  // The team of a path whose object stands at `position`: that of the nearest team base
+  // ("Red" when the base's name says so, else "Blue"); `current` without bases.
+  static std::string TeamNearest(Vector3 position, const std::vector<const Object*>& bases, std::string_view current);
+
   // MAX_POINTS points 20 m apart straight ahead, each moved sideways by a whole number of
   // metres from -10 to 9.
   static std::vector<Vector3> NewPathPoints(RandomSource& random);
 
  private:
+  void UpdateTeam();
   void ClearPoints();
 };

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "bots_vehicles/NpcManager.h"
 #include "content/ArmsContent.h"
 #include "content/EditorCanvas.h"
 #include "content/MarkerTemplates.h"
@@ -9,6 +10,7 @@
 #include "content/MatchWorld.h"
 #include "content/MenuBackdrop.h"
 #include "content/MenuCanvas.h"
+#include "content/NpcTemplate.h"
 #include "content/PlaceableTemplates.h"
 #include "content/PlayerTemplate.h"
 #include "content/ProceduralMeshes.h"
@@ -53,6 +55,7 @@ namespace {
 // Scene ids of the match scene's networked objects; both sides build the same scene.
 constexpr uint32_t kGameManagerSceneId = 1;
 constexpr uint32_t kUserTableSceneId = 2;
+constexpr uint32_t kBotManagerSceneId = 3;
 
 Camera* MakeCamera(const char* name) {
   Object* object = Object::Create(name);
@@ -70,6 +73,7 @@ void MakeSessionObject() {
   manager->onlineScene = "Match";
   manager->offlineScene = "Menu";
   manager->playerPrefab = Prefab{"Player"};
+  manager->spawnPrefabs = GameSpawnables();
   manager->maxConnections = 16;
   manager->sendRate = 30;
   manager->networkAddress = "127.0.0.1";
@@ -217,6 +221,9 @@ void BuildMatch(Scene&) {
   // The console draws on a screen, which the dedicated server has none of, and starts off:
   // its labels show what walls hide.
   if (!Application::isDedicatedServer()) Object::Create("MyLog")->AddComponent<MyLog>()->debug = false;
+  Object* bots = Object::Create("NpcManager");
+  bots->AddComponent<NetworkIdentity>()->sceneId = kBotManagerSceneId;
+  bots->AddComponent<NpcManager>();
   BuildMatchCanvas(*match, *MakeMap());
   BuildMatchWorld(*sceneCamera, *light, *MakeTerrain());
   MakeCorpseManager();
@@ -272,6 +279,8 @@ void FromCleanLighting(Scene& scene) {
 }
 }  // namespace
 
+std::vector<Prefab> GameSpawnables() { return {Prefab{std::string(NpcManager::NPC_TEMPLATE)}}; }
+
 void RegisterGameScenes() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -288,6 +297,7 @@ void RegisterGameContent() {
     RegisterBuiltinResources();
     Physics::DefineStandardLayers();
     RegisterPlayerTemplate();
+    RegisterNpcTemplate();
     RegisterPlaceableTemplates();
     RegisterArmsContent();
     RegisterEditorCards();

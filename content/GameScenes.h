@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "engine/core/Templates.h"
 
 // The scenes of the game in the build list: the start-up scene "BeforeMenu" (0), the menu
 // "Menu" (1), the match "Match" (2), the session manager's online scene, and the map editor
@@ -8,3 +11,6 @@ void RegisterGameScenes();
 // Everything the programs register before the first scene: built-in resources, layers,
 // templates and scenes. Safe to call more than once.
 void RegisterGameContent();
+
+// What the session may spawn besides the player: the bot.
+std::vector<Prefab> GameSpawnables();

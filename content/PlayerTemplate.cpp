@@ -26,19 +26,14 @@
 #include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
 
-namespace {
-// Where the eyes are while standing; the animation lowers them by stance.
-constexpr float EYE_HEIGHT = 1.8f;
-constexpr Color THROWING_SLEEVES{0.5f, 0.5f, 0.5f};
-
-Object* Child(Object& parent, const char* name, Vector3 position = Vector3::zero) {
+namespace SoldierTemplate {
+Object* Child(Object& parent, const char* name, Vector3 position) {
   Object* child = Object::Create(name);
   child->transform().SetParent(&parent.transform(), false);
   child->transform().SetLocalPosition(position);
   return child;
 }
 
-// A unit box on the "Body" layer that the detail levels scale and place by stance.
 Object* DetailBox(Object& parent, const char* name) {
   Object* box = Child(parent, name, {0.f, 1.f, 0.f});
   box->layer = Physics::BodyLayer;
@@ -47,6 +42,15 @@ Object* DetailBox(Object& parent, const char* name) {
   box->AddComponent<BoxCollider>();
   return box;
 }
+}  // namespace SoldierTemplate
+
+namespace {
+using SoldierTemplate::Child;
+using SoldierTemplate::DetailBox;
+
+// Where the eyes are while standing; the animation lowers them by stance.
+constexpr float EYE_HEIGHT = 1.8f;
+constexpr Color THROWING_SLEEVES{0.5f, 0.5f, 0.5f};
 
 Object* MakePlayer() {
   Object* player = Object::Create("Player");

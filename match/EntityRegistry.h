@@ -35,6 +35,12 @@ class EntityRegistry {
       if (T* entity = ref.get()) out.push_back(entity);
     return out;
   }
+  // Live entries in order, without a list made for them: for passes that run every frame.
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (const auto& [key, ref] : entries_)
+      if (T* entity = ref.get()) fn(*entity);
+  }
   std::vector<std::pair<std::string, T*>> Entries() const {
     std::vector<std::pair<std::string, T*>> out;
     for (const auto& [key, ref] : entries_)

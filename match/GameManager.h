@@ -191,6 +191,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   // Host: a tank of the model on the network, marked for bots or not; its network id, or 0
   // when the session has no template for it.
   uint32_t SpawnVehicle(VehicleModel model, Vector3 position, Vector3 eulerAngles, bool markNpc);
+  // The session has a template for the model's tanks.
+  static bool HasVehicleTemplate(VehicleModel model);
 
   // ---- The feeds of the local player's view: kill and chat lines, the score feed, the
   // subtitle and the dropped weapons.

@@ -119,12 +119,16 @@ int GameManager::RemainingVehicleCount(NationID nation) const {
   return std::clamp(half - own, 0, 999);
 }
 
-uint32_t GameManager::SpawnVehicle(VehicleModel model, Vector3 position, Vector3 eulerAngles, bool markNpc) {
+bool GameManager::HasVehicleTemplate(VehicleModel model) {
   const NetworkManager* session = NetworkManager::singleton;
   const size_t index = TankTemplateIndex(model);
-  const bool known = session && index < session->spawnPrefabs.size() && session->spawnPrefabs[index].valid();
-  Object* tank = known ? Object::Instantiate(session->spawnPrefabs[index].name, position, Quaternion::Euler(eulerAngles))
-                       : nullptr;
+  return session && index < session->spawnPrefabs.size() && session->spawnPrefabs[index].valid();
+}
+
+uint32_t GameManager::SpawnVehicle(VehicleModel model, Vector3 position, Vector3 eulerAngles, bool markNpc) {
+  Object* tank = HasVehicleTemplate(model) ? Object::Instantiate(NetworkManager::singleton->spawnPrefabs[TankTemplateIndex(model)].name,
+                                                                 position, Quaternion::Euler(eulerAngles))
+                                           : nullptr;
   if (!tank) {
     Log::Warning("[GameManager] no vehicle template for " + EnumName(model) + "; nothing spawned.");
     return 0;

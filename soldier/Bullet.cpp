@@ -263,9 +263,8 @@ void Bullet::BotBulletHit(Object& root, bool head, int rolled) {
     target = player->netId();
   }
   if (!target || !shooter->imServer) return;
-  if (MatchCallOuts::botDamageEntities)
-    MatchCallOuts::botDamageEntities(*shooter, static_cast<uint8_t>(DamageType::bullet), Byte(weaponID),
-                                     Byte(ReportedDamage(rolled, bonus)), target, isNpc, head ? "1" : "0");
+  shooter->SendRpc(&NpcControl::RpcDamageEntities, static_cast<uint8_t>(DamageType::bullet), Byte(weaponID),
+                   Byte(ReportedDamage(rolled, bonus)), target, isNpc, std::string(head ? "1" : "0"));
 }
 
 void Bullet::Burst(Vector3 at) {
@@ -279,8 +278,9 @@ void Bullet::Burst(Vector3 at) {
     PlayerControl& shooter = *_myPlayer;
     shooter.SendCommand(&PlayerControl::CmdDamageEntities, type, Byte(weaponID), Byte(damage), shooter.netId(),
                         uint8_t{0}, payload);
-  } else if (MatchCallOuts::botDamageEntities) {
-    MatchCallOuts::botDamageEntities(*_myNpc, type, Byte(weaponID), Byte(damage), _myNpc->netId(), 1, payload);
+  } else {
+    _myNpc->SendRpc(&NpcControl::RpcDamageEntities, type, Byte(weaponID), Byte(damage), _myNpc->netId(), uint8_t{1},
+                    payload);
   }
 }
 

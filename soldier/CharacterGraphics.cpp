@@ -117,8 +117,8 @@ void CharacterGraphics::ApplyVisibility(Object* botHandProp) {
 
 void CharacterGraphics::Rebuild() {
   CreateCharacterModel(NationOf(team));
-  if (npcControl) {
-    if (rearmBot) rearmBot();
+  if (NpcControl* bot = npcControl.get()) {
+    bot->InitializeWeapon();
   } else if (PlayerControl* player = playerControl.get()) {
     if (PlayerCombat* combat = player->GetPlayerCombat()) {
       combat->ClearInventoryProp();

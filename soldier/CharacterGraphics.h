@@ -36,8 +36,6 @@ class CharacterGraphics : public Component {
   // is hidden (the other copies) while it is set.
   bool characterVisiblity = false;
   Ref<NpcControl> npcControl;
-  // The bot's re-arming after a rebuild, which hangs a new hand prop under the gun holder.
-  std::function<void()> rearmBot;
 
   // The parent the models are made under (template).
   Ref<Object> graphicsParent;

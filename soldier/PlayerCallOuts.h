@@ -9,9 +9,7 @@
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
 
-class NpcControl;
 class Object;
-struct TeamHeadcount;
 
 // A seat's view: the orbiting camera outside, first person inside, or the gun sight.
 enum class VehicleView { far = 0, interior = 1, scope = 2 };
@@ -51,8 +49,8 @@ struct PlayerCallOuts {
 };
 
 // The match-wide services the player object calls on its peer: the map build and the
-// explosion replay of the match controller and the bot registry. Each provider sets its
-// entry when it wakes on this peer and clears it when it goes; an empty entry is skipped.
+// explosion replay of the match controller. Each provider sets its entry when it wakes on
+// this peer and clears it when it goes; an empty entry is skipped.
 struct MatchCallOuts {
   // The map's object lines and its height and colour pictures (JPEG bytes that decoded
   // within the picture size cap, or empty). The build reports "done-loading-map" through
@@ -64,12 +62,4 @@ struct MatchCallOuts {
   };
   static inline thread_local std::function<void(MapBuild)> mapBuild;
   static inline thread_local std::function<void()> applyExplosionsRecord;
-  static inline thread_local std::function<void(TeamHeadcount&)> countBots;
-  // Moves every bot with a rigid body to the last position the host sent for it.
-  static inline thread_local std::function<void()> snapBotsToReceived;
-  // A bot's damage report on the host (a bullet's hit, a launcher round's burst), sent as the
-  // bot's damage message to every copy.
-  static inline thread_local std::function<void(NpcControl& bot, uint8_t damageType, uint8_t weaponID, uint8_t damage,
-                                                uint32_t target, uint8_t isNPC, const std::string& data)>
-      botDamageEntities;
 };

@@ -1,5 +1,6 @@
 // The joiner's side of the join-time transfer: the pieces from the host, joined again and
 // applied. Every case whose id matches runs.
+#include "bots_vehicles/NpcManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
@@ -134,13 +135,13 @@ void PlayerServerUtility::PickTeam() {
   if (!player || player->team != "Lobby") return;
   TeamHeadcount headcount;
   for (PlayerControl* registered : PlayersManager::players.Values()) headcount.CountPlayer(registered->team);
-  if (MatchCallOuts::countBots) MatchCallOuts::countBots(headcount);
+  NpcManager::CountBots(headcount);
   player->SendCommand(&PlayerControl::CmdSwitchTeam,
                       std::string(TeamChoice::WhichTeamToJoin(headcount, Random::Source())));
 }
 
 void PlayerServerUtility::SnapToReceivedPositions() const {
-  if (MatchCallOuts::snapBotsToReceived) MatchCallOuts::snapBotsToReceived();
+  NpcManager::SnapBotsToReceived();
   for (PlayerControl* player : PlayersManager::players.Values()) {
     Rigidbody* body = player->myRigid.get();
     if (!body || !player->callOuts.lastReceivedPosition) continue;

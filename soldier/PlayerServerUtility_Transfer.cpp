@@ -1,4 +1,5 @@
 // The host's side of the join-time transfer: one routine for each joining player.
+#include "bots_vehicles/NpcManager.h"
 #include "engine/core/Log.h"
 #include "match/GameManager.h"
 #include "soldier/PlayerControl.h"
@@ -47,6 +48,9 @@ Routine PlayerServerUtility::SendPlayersDataPieces() {
   }
   SendPiece(BytePieces::Control(PayloadId::GetTeam));
   co_await Wait(PIECE_DELAY);
+  // Ahead of "done", which has the joiner move each bot to its state.
+  if (PlayerControl* joiner = playerControl.get(); joiner && !joiner->isOwned())
+    if (NetworkConnection* connection = joiner->connectionToClient()) NpcManager::SendBotsTo(*connection);
   SendPiece(BytePieces::Control(PayloadId::Done));
   if (PlayerControl* joiner = playerControl.get()) joiner->doneLoadingMap = true;
   co_await Wait(PIECE_DELAY);

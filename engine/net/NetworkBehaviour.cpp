@@ -118,6 +118,10 @@ void NetworkBehaviour::SendCall(const CallTable::Entry& entry, const NetworkWrit
       NetworkClient::Send(message);
       return;
     case CallKind::ClientRpc: {
+      if (target) {
+        if (target->isReady()) target->Send(message);
+        return;
+      }
       NetworkWriter payload;
       message.Serialize(payload);
       NetworkServer::Instance().SendToReady(CallMessage::messageId, payload.data(), CallMessage::messageName);

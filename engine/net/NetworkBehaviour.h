@@ -50,6 +50,12 @@ class NetworkBehaviour : public Component {
   void SendRpc(void (T::*method)(Params...), Args&&... args) {
     Send(CallKind::ClientRpc, nullptr, method, std::forward<Args>(args)...);
   }
+  // A remote call to one connection only, to catch a joining client up with what the
+  // others already had; nothing when that connection is not ready.
+  template <class T, class... Params, class... Args>
+  void SendRpcTo(NetworkConnection* target, void (T::*method)(Params...), Args&&... args) {
+    if (target) Send(CallKind::ClientRpc, target, method, std::forward<Args>(args)...);
+  }
   // A null connection means the object's owner.
   template <class T, class... Params, class... Args>
   void SendTarget(NetworkConnection* target, void (T::*method)(Params...), Args&&... args) {

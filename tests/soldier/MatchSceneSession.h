@@ -31,7 +31,11 @@ struct MatchSceneSession {
   MatchSceneSession() {
     RegisterGameContent();
     for (Peer* peer : {&host, &client1, &client2, &late}) Prepare(*peer);
-    host.Run([] { SettingsStore::SetString("MatchMap", "Durareze"); });
+    host.Run([] {
+      SettingsStore::SetString("MatchMap", "Durareze");
+      // The bots come only to the tests that ask for them.
+      SettingsStore::SetInt("MaxNpc", 0);
+    });
   }
 
   static void Prepare(Peer& peer) {
@@ -43,11 +47,13 @@ struct MatchSceneSession {
 
   void Configure(Peer& peer) {
     peer.Run([&] {
+      CustomNetworkManager* session = GameSession::Configure(link, peer.name(), &peer == &host ? 0 : port, "Match");
+      session->spawnPrefabs = GameSpawnables();
       if (&peer != &host) {
-        GameSession::Configure(link, peer.name(), port, "Match")->StartClient();
+        session->StartClient();
         return;
       }
-      GameSession::Configure(link, peer.name(), 0, "Match")->StartHost();
+      session->StartHost();
       port = SessionPort();
     });
   }

@@ -245,11 +245,10 @@ TEST(SoldierModel, ABotCarriesTheSameModelAndHidesItInAClosedSeat) {
   model->npcControl = npc;
   npc->team = "Red";
   npc->crouch = 1;
-  int rearmed = 0;
-  model->rearmBot = [&] { ++rearmed; };
   model->UpdateGraphics();
   EXPECT_EQ(model->GetCharacterObject()->name, "Soldier_GER");
-  EXPECT_EQ(rearmed, 1);
+  ASSERT_TRUE(npc->inventoryProp) << "the new model's hand is armed";
+  EXPECT_EQ(npc->inventoryProp->weapon->transform().parent(), &model->GetGunHolder()->transform());
   model->SetLOD(2);
   EXPECT_EQ(model->LOD2->transform().localScale(), Vector3(0.5f, 1.5f, 0.5f)) << "crouched";
   model->SetLOD(0);

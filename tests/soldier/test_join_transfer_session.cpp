@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/NpcManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -107,7 +109,6 @@ TEST(JoinTransferSession, JoinersReceiveTheMatchThePlayersAndACustomMapInPiecesA
   WriteFile(hostMap / "ColorMap.jpg", colorMap);
 
   BuildLog hostBuilds, client1Builds;
-  int snaps = 0, hostSnaps = 0;
   session.host.Run([&] {
     SettingsStore::SetString("MatchMap", "Hedgerows");
     SettingsStore::SetString("WeatherOverride", "rain");
@@ -121,24 +122,22 @@ TEST(JoinTransferSession, JoinersReceiveTheMatchThePlayersAndACustomMapInPiecesA
     WriteFile(JoinSession::MapsFolder(session.client1) / own / "Map.txt", ownMap);
   session.JoinInTurn(
       [&] {
-        session.host.Run([&] {
-          RecordMapBuilds(hostBuilds);
-          MatchCallOuts::snapBotsToReceived = [&] { ++hostSnaps; };
-        });
+        session.host.Run([&] { RecordMapBuilds(hostBuilds); });
       },
       [&](Peer& client) {
         if (&client == &session.client1)
           client.Run([&] {
             AddLoadingOverlay();
             RecordMapBuilds(client1Builds);
-            MatchCallOuts::snapBotsToReceived = [&] { ++snaps; };
           });
         else
           // Three bots of team "Red" on the map as the second joiner sees it.
           client.Run([] {
-            MatchCallOuts::countBots = [](TeamHeadcount& headcount) {
-              for (int i = 0; i < 3; ++i) headcount.CountBot("Red");
-            };
+            for (int i = 0; i < 3; ++i) {
+              auto* bot = Object::Create("Bot")->AddComponent<NpcControl>();
+              bot->team = "Red";
+              NpcManager::RegisterNpc("90" + std::to_string(i), bot);
+            }
           });
       });
   const std::string explosions = "grenade:10.0, 2.0, -4.5\nshell:0.0, 0.0, 1.0\n";
@@ -240,13 +239,10 @@ TEST(JoinTransferSession, JoinersReceiveTheMatchThePlayersAndACustomMapInPiecesA
       std::count_if(trace.begin(), trace.end(), [](const OverlayStep& s) { return s.status == "Getting heightmap.."; });
   EXPECT_EQ(heightPieces, (heightMap.size() + BytePieces::PieceSize - 1) / BytePieces::PieceSize);
 
-  // "done" snaps the remote soldiers on a joiner only; the explosion record is replayed
-  // there and never again on the host that made it.
+  // The explosion record is replayed on a joiner and never again on the host that made it.
   session.client1.Run([&] {
-    EXPECT_GE(snaps, 1);
     EXPECT_FALSE(LoadingUI::Instance->IsShowing()) << "the overlay is hidden at the end";
   });
-  EXPECT_EQ(session.host.Run([&] { return hostSnaps; }), 0);
   ASSERT_TRUE(session.Until([&] { return session.client2.Logged("[GameManager] explosion record ["); }));
   for (Peer* client : {&session.client1, &session.client2})
     EXPECT_EQ(client->CountLogged("[GameManager] explosion record [grenades(1)launchers(0)shells(1)veh-explod(0)]"), 1);
