@@ -9,8 +9,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
+#include "world/TerrainManager.h"
 
 namespace {
 constexpr float FOLLOW_GAIN = 12.f;
@@ -19,6 +21,12 @@ constexpr float JUMP_SPEED = 4.f;
 constexpr float DEAD_TURN_SPEED_SQR = 16.f;
 
 Vector3 Horizontal(Vector3 v) { return Vector3(v.x, 0.f, v.z); }
+
+// The ground a joiner is still building has nothing to stand on yet.
+bool GroundStands() {
+  const TerrainManager* terrain = TerrainManager::Instance;
+  return terrain && terrain->terrainMesh && terrain->terrainMesh->vertexCount() > 0 && !terrain->isBakingMeshCollision;
+}
 }  // namespace
 
 const std::string& NpcControl::BuildSyncString() {
@@ -94,8 +102,16 @@ void NpcControl::TurnWithVelocity(float step, float rate) {
 }
 
 void NpcControl::Smooth(float step) {
-  if (NpcRules::IsZero(_recivedPos)) return;
   Rigidbody& body = *myRigid;
+  // Held where the host has it until this peer's ground stands, so that it never falls
+  // through a map still being built.
+  const bool ground = GroundStands();
+  if (body.isKinematic() == ground) body.SetIsKinematic(!ground);
+  if (NpcRules::IsZero(_recivedPos)) return;
+  if (!ground) {
+    body.SetPosition(_recivedPos);
+    return;
+  }
   const Vector3 d = _recivedPos - body.position();
   const Vector3 velocity = body.velocity();
   body.SetVelocity(velocity + (d * FOLLOW_GAIN - velocity) * Mathf::Clamp01(step));

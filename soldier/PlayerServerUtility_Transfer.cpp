@@ -46,11 +46,11 @@ Routine PlayerServerUtility::SendPlayersDataPieces() {
     SendPiece(BytePieces::WeatherPiece(match->WeatherOverride()));
     co_await Wait(PIECE_DELAY);
   }
-  SendPiece(BytePieces::Control(PayloadId::GetTeam));
-  co_await Wait(PIECE_DELAY);
-  // Ahead of "done", which has the joiner move each bot to its state.
+  // Ahead of "done", which has the joiner move each bot to the state it has by then.
   if (PlayerControl* joiner = playerControl.get(); joiner && !joiner->isOwned())
     if (NetworkConnection* connection = joiner->connectionToClient()) NpcManager::SendBotsTo(*connection);
+  SendPiece(BytePieces::Control(PayloadId::GetTeam));
+  co_await Wait(PIECE_DELAY);
   SendPiece(BytePieces::Control(PayloadId::Done));
   if (PlayerControl* joiner = playerControl.get()) joiner->doneLoadingMap = true;
   co_await Wait(PIECE_DELAY);

@@ -1,0 +1,118 @@
+// Bots between real peers on the shipped match scene with Durareze: the host fills both
+// sides, the bots walk the map's paths, every copy and a late joiner see them where the
+// host has them, and a dead bot leaves every peer and is replaced.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/NpcManager.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/core/Transform.h"
+#include "tests/soldier/MatchSceneSession.h"
+
+namespace {
+using Positions = std::map<std::string, Vector3>;
+
+struct BotsSession : MatchSceneSession {
+  BotsSession() {
+    host.Run([] { SettingsStore::SetInt("MaxNpc", 8); });
+  }
+
+  static Positions BotPositions() {
+    Positions positions;
+    NpcManager::npcs.ForEach([&](NpcControl& bot) { positions[bot.name()] = bot.transform().position(); });
+    return positions;
+  }
+  // Soldiers, players and bots, of a side on the host.
+  int Soldiers(const std::string& team) {
+    return host.Run([&] {
+      int count = 0;
+      NpcManager::npcs.ForEach([&](NpcControl& bot) { count += bot.team == team && bot.health > 0 ? 1 : 0; });
+      PlayersManager::players.ForEach([&](PlayerControl& player) { count += player.team == team ? 1 : 0; });
+      return count;
+    });
+  }
+  int LiveBots(Peer& peer) {
+    return peer.Run([] {
+      int count = 0;
+      NpcManager::npcs.ForEach([&](NpcControl& bot) { count += bot.health > 0 ? 1 : 0; });
+      return count;
+    });
+  }
+  // The host sends each bot's state as it stands and stops; the client alone runs on until
+  // its copies have settled on what it received.
+  void SettleOn(Peer& client) {
+    host.Run([] { NpcManager::npcs.ForEach([](NpcControl& bot) { bot.syncTimer = 0.f; }); });
+    host.Step(1);
+    client.Step(120);
+  }
+  void ExpectCopiesWhereTheHostHasThem(Peer& client) {
+    SettleOn(client);
+    const Positions onHost = host.Run(BotPositions), onClient = client.Run(BotPositions);
+    EXPECT_EQ(onClient.size(), onHost.size()) << client.name();
+    for (const auto& [key, at] : onHost) {
+      ASSERT_TRUE(onClient.count(key)) << key << " on " << client.name();
+      EXPECT_LT(Vector3::Distance(onClient.at(key), at), 1.f) << key << " on " << client.name() << " " << onClient.at(key).x << "," << onClient.at(key).y << "," << onClient.at(key).z << " host " << at.x << "," << at.y << "," << at.z;
+    }
+  }
+  void Seconds(float seconds) { Until([] { return false; }, static_cast<int>(seconds * 60.f)); }
+};
+
+TEST(BotsSession, TheHostFillsBothSidesTheBotsWalkTheirPathsAndEveryCopyAndALateJoinerSeesThemAsTheHostDoes) {
+  BotsSession session;
+  session.JoinAll({&session.client1});
+  // 8 soldiers in all: the two players and six bots, four on each side.
+  ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60)) << "within 30 s";
+  EXPECT_EQ(session.Soldiers("Red"), 4);
+  EXPECT_EQ(session.Soldiers("Blue"), 4);
+  EXPECT_TRUE(session.host.Logged("[NpcManager] NPC"));
+
+  const Positions start = session.host.Run(BotsSession::BotPositions);
+  Positions farthest;
+  ASSERT_TRUE(session.Until(
+      [&] {
+        const Positions now = session.host.Run(BotsSession::BotPositions);
+        for (const auto& [key, at] : now)
+          if (start.count(key)) farthest[key] = Vector3(std::max(farthest[key].x, Vector3::Distance(at, start.at(key))), 0, 0);
+        for (const auto& [key, reach] : farthest)
+          if (reach.x < 20.f) return false;
+        return farthest.size() == start.size();
+      },
+      40 * 60))
+      << "each bot walks at least 20 m along its path";
+  session.ExpectCopiesWhereTheHostHasThem(session.client1);
+
+  // One bot took damage that a joiner never saw.
+  const std::string hurt = session.host.Run([] {
+    NpcControl* bot = NpcManager::npcs.Values().front();
+    bot->health = 57;
+    return bot->name();
+  });
+  session.Configure(session.late);
+  ASSERT_TRUE(session.Until([&] { return MatchSceneSession::Joined(session.late); })) << "the late joiner joins";
+  session.ExpectCopiesWhereTheHostHasThem(session.late);
+  EXPECT_EQ(session.late.Run([&] { return NpcManager::GetNpc(hurt)->health; }), 57) << "with the host's health";
+}
+
+TEST(BotsSession, ABotKilledOnTheHostDiesOnEveryCopyLeavesEveryPeerAndIsReplaced) {
+  BotsSession session;
+  session.JoinAll({&session.client1});
+  ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
+  const std::string victim = session.host.Run([] {
+    NpcControl* bot = NpcManager::npcs.Values().front();
+    bot->health = 0;
+    bot->SendRpc(&NpcControl::RpcKillMe);
+    return bot->name();
+  });
+  session.Seconds(1.f);
+  EXPECT_TRUE(session.client1.Run([&] { return NpcManager::GetNpc(victim)->dead; })) << "dead on the client";
+  EXPECT_TRUE(session.client1.Run([&] { return NpcManager::GetNpc(victim)->_Enemy.get() == nullptr; }));
+  ASSERT_TRUE(session.Until([&] {
+    const auto gone = [&] { return NpcManager::GetNpc(victim) == nullptr; };
+    return session.host.Run(gone) && session.client1.Run(gone);
+  }, 8 * 60)) << "removed from every peer about 5.3 s later";
+  EXPECT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 60)) << "and replaced at once";
+}
+}  // namespace
