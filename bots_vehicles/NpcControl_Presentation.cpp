@@ -32,6 +32,7 @@
 #include "soldier/Gadget.h"
 #include "soldier/Grenade.h"
 #include "soldier/InventoryItem.h"
+#include "soldier/PlayerCallOuts.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/Weapon.h"
 
@@ -50,6 +51,7 @@ constexpr float DUMMY_FUSE = 999.f;
 constexpr float LANDED_POSE_TIME = 2.2f;
 constexpr float CROUCHED_CHEST = 67.f;
 constexpr float DEATH_WAIT = 5.f;
+constexpr float WEAPON_DROP_DISTANCE = 100.f;
 
 std::shared_ptr<AudioClip> AnyOf(const GameLibrary::Clips& clips) {
   if (clips.empty()) return nullptr;
@@ -370,6 +372,9 @@ Routine NpcControl::Death() {
   if (CanvasGroup* label = playerLabel.get())
     if (Transform* parent = label->transform().parent()) parent->gameObject().SetActive(false);
   if (Object* held = HeldObject()) held->SetActive(false);
+  if (const Weapon* weapon = inventoryProp ? inventoryProp->weapon.get() : nullptr)
+    if (localCamDist < WEAPON_DROP_DISTANCE && MatchCallOuts::addDroppedWeapon)
+      MatchCallOuts::addDroppedWeapon(*weapon, myRigidVel + transform().forward());
   GunSoundEnd();
   if (model) model->DropHelmet();
   DeathAnimation();

@@ -160,6 +160,7 @@ void BotHit(NpcControl& issuer, const Target& target, int damageType, int weapon
   const bool sameTeam = target.team() == issuer.team;
   if (!Hurt(target, sameTeam, damage, issuer.gameObject()) || target.health() >= 1) return;
   ++issuer.kills;
+  Log::Info("[PlayerServerUtility] " + issuer.gameObject().name + " killed " + target.object().name + ".");
   if (target.player) ++target.player->deathCount;
   if (!sameTeam) ScoreFor(issuer.team);
   if (target.player) KillLine(issuer.gameObject(), target.object(), damageType, weaponId, headshot);

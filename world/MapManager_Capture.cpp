@@ -3,7 +3,10 @@
 // chosen spawn flag its side has lost.
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include <cmath>
+
 #include "engine/anim/Cloth.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -42,7 +45,10 @@ void MapManager::FillFlags() {
       }
       for (const NpcControl* bot : NpcManager::npcs.Values())
         if (CaptureRules::Counts(at, bot->transform().position(), bot->health)) CaptureRules::Add(count, bot->team);
+      const float before = flag.flagFill;
       flag.flagFill = CaptureRules::NextFill(flag.flagFill, count);
+      if (std::fabs(flag.flagFill) == 1.f && flag.flagFill != before)
+        Log::Info("[MapManager] flag " + object->name + " is held by " + (flag.flagFill < 0.f ? "Red" : "Blue") + ".");
       if (const std::optional<NationID> nation = CaptureRules::ClothNation(flag.flagFill)) ShowNation(flag, *nation);
       if (local && local->GetChoosenSpawnPos() == at && CaptureRules::LostSpawnFlag(flag.flagFill, local->team))
         match->SuggestRespawnPoint();

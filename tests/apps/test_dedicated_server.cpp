@@ -187,6 +187,25 @@ TEST(DedicatedServer, AnAdminByTheCodeSwitchesTheDebugConsoleAndAPlainPlayerCann
   }
 }
 
+TEST(DedicatedServer, HostsAConquestOfBotsForBothSidesWhoTakeFlagsWhileAnAutoplayClientStaysConnected) {
+  JoinableServer host;
+  ASSERT_TRUE(host.Start("max bots = 16\nwait time = 1\nmatch type = conquest\n"));
+  const auto client = host.Join("a", true);
+  ASSERT_TRUE(client->WaitForLine(" deployed at ", 60s));
+  std::this_thread::sleep_for(120s);
+  ChildProcess& server = *host.server;
+  EXPECT_GE(CountLines(server, " joins Red."), 6);
+  EXPECT_GE(CountLines(server, " joins Blue."), 6);
+  EXPECT_GE(CountLines(server, "[MapManager] flag "), 1) << "a flag changed hands";
+  for (const std::string& line : server.Lines()) EXPECT_EQ(line.find("Error:"), std::string::npos) << line;
+  EXPECT_FALSE(server.Printed("[NetworkManager] Server disconnected: 127.0.0.1")) << "the client stayed the whole time";
+  EXPECT_FALSE(client->Printed("[NetworkManager] Client disconnected."));
+  for (ChildProcess* process : {&server, client.get()}) {
+    process->Signal(SIGTERM);
+    EXPECT_EQ(process->WaitForExit(30s), 0);
+  }
+}
+
 TEST(DedicatedServer, WritesTheConfigurationTemplateWhenThereIsNone) {
   ServerHome home;
   ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", home.path.string()});
