@@ -228,4 +228,6 @@ class NpcControl : public NetworkBehaviour {
   Object* HeldObject() const;
 
   bool setUp_ = false;
+  // The copy's body is held still until the ground under it stands.
+  bool heldForGround_ = false;
 };

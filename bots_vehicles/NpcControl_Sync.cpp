@@ -106,7 +106,10 @@ void NpcControl::Smooth(float step) {
   // Held where the host has it until this peer's ground stands, so that it never falls
   // through a map still being built.
   const bool ground = GroundStands();
-  if (body.isKinematic() == ground) body.SetIsKinematic(!ground);
+  if (heldForGround_ == ground) {
+    heldForGround_ = !ground;
+    body.SetIsKinematic(heldForGround_);
+  }
   if (NpcRules::IsZero(_recivedPos)) return;
   if (!ground) {
     body.SetPosition(_recivedPos);

@@ -245,6 +245,7 @@ TEST(SoldierModel, ABotCarriesTheSameModelAndHidesItInAClosedSeat) {
   model->npcControl = npc;
   npc->team = "Red";
   npc->crouch = 1;
+  npc->SetupNPC();
   model->UpdateGraphics();
   EXPECT_EQ(model->GetCharacterObject()->name, "Soldier_GER");
   ASSERT_TRUE(npc->inventoryProp) << "the new model's hand is armed";

@@ -5,6 +5,7 @@
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
 #include "engine/image/Texture2D.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
@@ -62,6 +63,10 @@ struct Footprints : ::testing::Test {
   }
   NpcControl* AddBot(const std::string& key, Vector3 at) {
     NpcControl* bot = Stand<NpcControl>(key, at, 0.f);
+    // It stands where it was put: a body of its own that nothing moves.
+    auto* body = bot->gameObject().AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    bot->myRigid = body;
     NpcManager::npcs.Add(key, bot);
     return bot;
   }
