@@ -3,6 +3,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/StringUtil.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "world/KorvEditorCommands.h"
 #include "match/GameManager.h"
 #include "world/MapManager.h"
 #include "world/ObjectCommand.h"
@@ -26,6 +32,7 @@ void EntitiesPath::SetupPoints(std::optional<std::string_view> text, RandomSourc
     point->transform().SetParent(&transform(), false);
     point->transform().SetLocalPosition(positions[i]);
     pathPoints.push_back(PathPoint{point});
+    if (KorvEditor::Instance) MakePointButton(pathPoints.back(), static_cast<int>(i));
   }
   UpdateTeam();
   // In a match a path is only the bots' plan: nothing of it shows or runs a frame.
@@ -71,7 +78,39 @@ std::vector<Vector3> EntitiesPath::NewPathPoints(RandomSource& random) {
   return points;
 }
 
-void EntitiesPath::ClearPoints() {
-  for (const PathPoint& record : pathPoints)
-    if (Object* point = record.point.get()) Object::Destroy(point);
+// Clicked in the editor's logic mode, it selects the path with this point.
+void EntitiesPath::MakePointButton(PathPoint& record, int index) {
+  const KorvEditor* editor = KorvEditor::Instance;
+  // On the editor's marker layer, with the team bases' and spawn spots' markers.
+  const CanvasGroup* canvas = editor->screenCanvas.get();
+  Transform* parent = canvas ? &canvas->transform() : nullptr;
+  Object* made = parent && pointButton.valid() ? Object::Instantiate(pointButton.name, parent) : nullptr;
+  if (!made) return;
+  Transform& button = made->transform();
+  record.button = made->GetComponent<Button>();
+  record.buttonRect = made->GetComponent<RectTransform>();
+  if (button.childCount() > 1) {
+    record.img = button.GetChild(0)->gameObject().GetComponent<Image>();
+    record.txt = button.GetChild(1)->gameObject().GetComponent<Text>();
+  }
+  if (Image* first = record.img.get()) first->gameObject().SetActive(index == 0);
+  if (Text* number = record.txt.get()) number->text = std::to_string(index + 1);
+  Button* pressed = record.button.get();
+  if (!pressed) return;
+  const std::string pointName = record.point ? record.point->name : std::string();
+  pressed->onClick.AddListener([this, pointName] {
+    KorvEditor* open = KorvEditor::Instance;
+    if (!open || open->editMode != KorvEditor::EditMode::logic) return;
+    open->SetObjInitials(gameObject());
+    open->ObjectSelect(gameObject(), true, true, pointName);
+  });
 }
+
+void EntitiesPath::ClearPoints() {
+  for (const PathPoint& record : pathPoints) {
+    if (Object* point = record.point.get()) Object::Destroy(point);
+    if (Button* button = record.button.get()) Object::Destroy(&button->gameObject());
+  }
+}
+
+void EntitiesPath::OnDestroy() { ClearPoints(); }

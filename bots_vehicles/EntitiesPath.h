@@ -7,9 +7,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Vector3.h"
 
+class Button;
+class Image;
 class Object;
+class RectTransform;
+class Text;
 
 // A bot path: waypoints that are child objects of the path object, stored in the map as
 // the path object's command (the path points text).
@@ -22,7 +27,16 @@ class EntitiesPath : public Component {
   struct PathPoint {
     // The child object named "_Path_Point_" + its index.
     Ref<Object> point;
+    // In the map editor only: the point's button on the editor's canvas, with the mark of the
+    // first point (child 0) and the point's number (child 1); the editor places it.
+    Ref<Image> img;
+    Ref<Text> txt;
+    Ref<Button> button;
+    Ref<RectTransform> buttonRect;
   };
+
+  // The editor's button for each point (template).
+  Prefab pointButton;
 
   std::vector<PathPoint> pathPoints;
   // "Red" or "Blue".
@@ -45,7 +59,10 @@ class EntitiesPath : public Component {
   // metres from -10 to 9.
   static std::vector<Vector3> NewPathPoints(RandomSource& random);
 
+  void OnDestroy() override;
+
  private:
+  void MakePointButton(PathPoint& record, int index);
   void UpdateTeam();
   void ClearPoints();
 };

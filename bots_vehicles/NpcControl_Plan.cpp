@@ -178,17 +178,17 @@ void NpcControl::ChooseTarget() {
   const bool prefersVehicles = driver || IsLauncher(inventoryProp.get());
   scratch.candidates.clear();
   scratch.transforms.clear();
-  for (NpcControl* bot : NpcManager::npcs.Values()) {
-    if (bot->team == team || bot->health < 1 || bot == this) continue;
-    scratch.candidates.push_back({bot->transform().position(), bot->transform().parent() != nullptr});
-    scratch.transforms.push_back(&bot->transform());
-  }
-  for (PlayerControl* player : PlayersManager::players.Values()) {
-    const Vector3 position = player->transform().position();
-    if (!player->ready || position == PlayerControl::PARKING || player->team == team || player->Health() < 1) continue;
-    scratch.candidates.push_back({position, player->IsInVehicle()});
-    scratch.transforms.push_back(&player->transform());
-  }
+  NpcManager::npcs.ForEach([&](NpcControl& bot) {
+    if (bot.team == team || bot.health < 1 || &bot == this) return;
+    scratch.candidates.push_back({bot.transform().position(), bot.transform().parent() != nullptr});
+    scratch.transforms.push_back(&bot.transform());
+  });
+  PlayersManager::players.ForEach([&](PlayerControl& player) {
+    const Vector3 position = player.transform().position();
+    if (!player.ready || position == PlayerControl::PARKING || player.team == team || player.Health() < 1) return;
+    scratch.candidates.push_back({position, player.IsInVehicle()});
+    scratch.transforms.push_back(&player.transform());
+  });
   const int chosen = NpcRules::ChooseTarget(transform().position(), scratch.candidates, prefersVehicles,
                                             static_cast<bool>(myPath), shootRange);
   _Enemy = chosen < 0 ? nullptr : scratch.transforms[static_cast<size_t>(chosen)];

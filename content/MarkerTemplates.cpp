@@ -88,6 +88,16 @@ Object* MakeFlagButton() {
   return root;
 }
 
+// Child 0 the mark of a path's first point, child 1 the point's number.
+Object* MakePathPointButton() {
+  Object* root = MarkerRoot("PathPointButton", {28.f, 28.f});
+  MakePressable(*root, {28.f, 28.f});
+  root->GetComponent<Image>()->color = BACKING;
+  Part<Image>(root->transform(), "First", Vector2::zero, {34.f, 34.f})->color = INK;
+  Label(root->transform(), "Number", {28.f, 28.f}, 16);
+  return root;
+}
+
 // Child 0 the frame, child 1 holds the flag picture, child 2 the tank badge: its line, its
 // back, its tank mark and (child 3) the box with the count.
 Object* MakeNationButton() {
@@ -161,5 +171,6 @@ void MarkerTemplates::Register() {
     Templates::Register(FLAG_BUTTON, MakeFlagButton);
     Templates::Register(NATION_BUTTON, MakeNationButton);
     Templates::Register(FLAG_POLE, MakeFlagPole);
+    Templates::Register(PATH_POINT_BUTTON, MakePathPointButton);
   });
 }

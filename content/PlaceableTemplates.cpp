@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bots_vehicles/EntitiesPath.h"
+#include "content/MarkerTemplates.h"
 #include "world/Destructable.h"
 #include "content/ProceduralMeshes.h"
 #include "content/SoundSynth.h"
@@ -378,7 +379,7 @@ Object* MakeScalableCube() {
 // Its points are children that the bots' path component lays out from the map's command.
 Object* MakeBotPath() {
   Object* root = Object::Create(BOT_PATH);
-  root->AddComponent<EntitiesPath>();
+  root->AddComponent<EntitiesPath>()->pointButton = Prefab{std::string(MarkerTemplates::PATH_POINT_BUTTON)};
   return root;
 }
 

@@ -242,6 +242,7 @@ class KorvEditorController : public KorvEditor {
   void PlaceScreenMarkers();
   void PlaceTeamBaseMarkers();
   void PlaceSpawnSpotMarkers();
+  void PlacePathPointMarkers();
   // Object interaction.
   // Where the press is: the first finger on a phone, the mouse elsewhere.
   static Vector3 PointerPosition();

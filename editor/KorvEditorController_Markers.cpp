@@ -1,5 +1,6 @@
-// The transform status text and the screen markers of team bases and spawn spots, placed
-// each frame at raw screen pixels on the marker layer.
+// The transform status text and the screen markers of team bases, spawn spots and bot path
+// points, placed each frame at raw screen pixels on the marker layer.
+#include "bots_vehicles/EntitiesPath.h"
 #include "editor/EditorRules.h"
 #include "editor/KorvEditorController.h"
 #include "engine/core/Object.h"
@@ -44,6 +45,23 @@ void KorvEditorController::PlaceScreenMarkers() {
   if (!MapManager::Instance) return;
   PlaceTeamBaseMarkers();
   PlaceSpawnSpotMarkers();
+  PlacePathPointMarkers();
+}
+
+// Only the logic mode shows the paths' points.
+void KorvEditorController::PlacePathPointMarkers() {
+  const bool logic = editMode == EditMode::logic;
+  const float scale = logic ? EditorRules::SpawnSpotMarkerScale(Screen::height) : 0.f;
+  for (const Ref<EntitiesPath>& path : MapManager::Instance->entitiesPath) {
+    if (!path) continue;
+    for (const EntitiesPath::PathPoint& record : path->pathPoints) {
+      RectTransform* marker = record.buttonRect.get();
+      const Object* point = record.point.get();
+      if (!marker || !point) continue;
+      Scale(marker->transform(), scale);
+      Place(*marker, logic ? WorldToScreenPoint(point->transform().position()) : Vector3::zero);
+    }
+  }
 }
 
 void KorvEditorController::PlaceTeamBaseMarkers() {

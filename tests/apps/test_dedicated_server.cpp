@@ -198,7 +198,11 @@ TEST(DedicatedServer, HostsAConquestOfBotsForBothSidesWhoTakeFlagsWhileAnAutopla
   EXPECT_GE(CountLines(server, " joins Blue."), 6);
   EXPECT_GE(CountLines(server, "[MapManager] flag "), 1) << "a flag changed hands";
   for (const std::string& line : server.Lines()) EXPECT_EQ(line.find("Error:"), std::string::npos) << line;
-  EXPECT_FALSE(server.Printed("[NetworkManager] Server disconnected: 127.0.0.1")) << "the client stayed the whole time";
+  const bool left = server.Printed("[NetworkManager] Server disconnected: 127.0.0.1");
+  EXPECT_FALSE(left) << "the client stayed the whole time";
+  if (left)
+    for (const std::string& line : server.Lines())
+      if (line.find("Warning:") != std::string::npos || line.find("disconnect") != std::string::npos) ADD_FAILURE() << line;
   EXPECT_FALSE(client->Printed("[NetworkManager] Client disconnected."));
   for (ChildProcess* process : {&server, client.get()}) {
     process->Signal(SIGTERM);

@@ -3,6 +3,7 @@
 // host has them, and a dead bot leaves every peer and is replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -54,7 +55,7 @@ struct BotsSession : MatchSceneSession {
     EXPECT_EQ(onClient.size(), onHost.size()) << client.name();
     for (const auto& [key, at] : onHost) {
       ASSERT_TRUE(onClient.count(key)) << key << " on " << client.name();
-      EXPECT_LT(Vector3::Distance(onClient.at(key), at), 1.f) << key << " on " << client.name() << " " << onClient.at(key).x << "," << onClient.at(key).y << "," << onClient.at(key).z << " host " << at.x << "," << at.y << "," << at.z;
+      EXPECT_LT(Vector3::Distance(onClient.at(key), at), 1.f) << key << " on " << client.name();
     }
   }
   void Seconds(float seconds) { Until([] { return false; }, static_cast<int>(seconds * 60.f)); }
@@ -70,14 +71,13 @@ TEST(BotsSession, TheHostFillsBothSidesTheBotsWalkTheirPathsAndEveryCopyAndALate
   EXPECT_TRUE(session.host.Logged("[NpcManager] NPC"));
 
   const Positions start = session.host.Run(BotsSession::BotPositions);
-  Positions farthest;
+  std::map<std::string, float> farthest;
   ASSERT_TRUE(session.Until(
       [&] {
-        const Positions now = session.host.Run(BotsSession::BotPositions);
-        for (const auto& [key, at] : now)
-          if (start.count(key)) farthest[key] = Vector3(std::max(farthest[key].x, Vector3::Distance(at, start.at(key))), 0, 0);
+        for (const auto& [key, at] : session.host.Run(BotsSession::BotPositions))
+          if (start.count(key)) farthest[key] = std::max(farthest[key], Vector3::Distance(at, start.at(key)));
         for (const auto& [key, reach] : farthest)
-          if (reach.x < 20.f) return false;
+          if (reach < 20.f) return false;
         return farthest.size() == start.size();
       },
       40 * 60))

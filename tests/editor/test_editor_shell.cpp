@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "bots_vehicles/EntitiesPath.h"
 #include "editor/EditorRules.h"
 #include "engine/core/Scene.h"
 #include "engine/image/ImageCodec.h"
@@ -312,5 +313,40 @@ TEST_F(EditorTestScene, TheHudHidesAndComesBackWithAFaintButton) {
   editor->SelectEditMode("logic");
   Frames(1);
   EXPECT_FALSE(editor->noHudButton->gameObject().activeSelf()) << "only free viewing offers it";
+}
+}  // namespace
+
+namespace {
+TEST_F(EditorTestScene, ABotPathsPointButtonsAreNumberedPlacedInLogicOnlyAndSelectThePathWithTheirPoint) {
+  OpenEditor();
+  Object* placed = editor->SpawnObject("Path_Bot", {0.f, 5.f, 0.f}, Vector3::zero, Vector3::one, false,
+                                       std::string("point_0{0.00, 0.00, 0.00}point_1{0.00, 0.00, 20.00}"), false);
+  ASSERT_TRUE(placed);
+  const EntitiesPath& path = *placed->GetComponent<EntitiesPath>();
+  ASSERT_EQ(path.pathPoints.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const EntitiesPath::PathPoint& record = path.pathPoints[i];
+    ASSERT_TRUE(record.button && record.buttonRect && record.img && record.txt) << i;
+    EXPECT_EQ(record.txt->text, std::to_string(i + 1));
+    EXPECT_EQ(record.img->gameObject().activeSelf(), i == 0) << "the first point is marked";
+  }
+  Frames(1);
+  EXPECT_EQ(path.pathPoints[1].buttonRect->transform().localScale(), Vector3::zero) << "hidden outside logic";
+  path.pathPoints[1].button->onClick.Invoke();
+  EXPECT_NE(editor->SelectedObject(), placed) << "a click outside logic does nothing";
+
+  editor->SelectEditMode("logic");
+  Frames(1);
+  const Vector3 at = editor->WorldToScreenPoint(path.pathPoints[1].point->transform().position());
+  EXPECT_EQ(path.pathPoints[1].buttonRect->anchoredPosition(), Vector2(at.x, at.y));
+  EXPECT_NE(path.pathPoints[1].buttonRect->transform().localScale(), Vector3::zero);
+  path.pathPoints[1].button->onClick.Invoke();
+  EXPECT_EQ(editor->SelectedObject(), placed);
+  EXPECT_EQ(path.GetTeam(), "Red") << "the new map's red base lies nearer";
+
+  const Ref<Button> button = path.pathPoints[0].button;
+  Object::Destroy(placed);
+  Frames(1);
+  EXPECT_FALSE(button) << "the buttons go with their path";
 }
 }  // namespace
