@@ -189,7 +189,8 @@ TEST(DedicatedServer, AnAdminByTheCodeSwitchesTheDebugConsoleAndAPlainPlayerCann
 
 TEST(DedicatedServer, HostsAConquestOfBotsForBothSidesWhoTakeFlagsWhileAnAutoplayClientStaysConnected) {
   JoinableServer host;
-  ASSERT_TRUE(host.Start("max bots = 16\nwait time = 1\nmatch type = conquest\n"));
+  // A machine busy with the rest of the suite must not get the client kicked for its ping.
+  ASSERT_TRUE(host.Start("max bots = 16\nwait time = 1\nmatch type = conquest\nmax ping = 100000\n"));
   const auto client = host.Join("a", true);
   ASSERT_TRUE(client->WaitForLine(" deployed at ", 60s));
   std::this_thread::sleep_for(120s);
