@@ -32,7 +32,7 @@
 #include "soldier/Gadget.h"
 #include "soldier/Grenade.h"
 #include "soldier/InventoryItem.h"
-#include "soldier/PlayerCallOuts.h"
+#include "soldier/PlayerHUD.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/Weapon.h"
 
@@ -104,7 +104,9 @@ void NpcControl::ShowLabel(bool shown) {
     if (parent) parent->gameObject().SetActive(false);
     return;
   }
-  label->alpha = 0.8f;
+  const PlayerControl* local = PlayerControl::Local;
+  const PlayerHUD* hud = local ? local->GetPlayerHud() : nullptr;
+  label->alpha = (hud ? hud->GetHudOpacity() : 1.f) * 0.8f;
   if (const GameManager* match = GameManager::Instance) {
     if (const Camera* camera = match->activeCamera.get(); camera && parent)
       parent->SetRotation(Quaternion::Euler(0.f, camera->transform().eulerAngles().y, 0.f));
@@ -373,8 +375,8 @@ Routine NpcControl::Death() {
     if (Transform* parent = label->transform().parent()) parent->gameObject().SetActive(false);
   if (Object* held = HeldObject()) held->SetActive(false);
   if (const Weapon* weapon = inventoryProp ? inventoryProp->weapon.get() : nullptr)
-    if (localCamDist < WEAPON_DROP_DISTANCE && MatchCallOuts::addDroppedWeapon)
-      MatchCallOuts::addDroppedWeapon(*weapon, myRigidVel + transform().forward());
+    if (GameManager* match = GameManager::Instance; match && localCamDist < WEAPON_DROP_DISTANCE)
+      match->AddDroppedWeapon(*weapon, myRigidVel + transform().forward());
   GunSoundEnd();
   if (model) model->DropHelmet();
   DeathAnimation();
