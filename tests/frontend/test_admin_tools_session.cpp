@@ -16,6 +16,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUILayout.h"
 #include "engine/ui/InputField.h"
@@ -27,8 +28,8 @@
 #include "tests/soldier/MatchSceneSession.h"
 
 namespace {
-// Bots have no template of their own yet: a networked object with the bot component stands in,
-// registered on every copy by its network id as the bots are.
+// A bot that stays where it is put: a networked object with the bot component on a body that
+// nothing moves, registered on every copy by its network id as the bots are.
 constexpr const char* STAND_IN_BOT = "StandInBot";
 
 struct AdminToolsSession : MatchSceneSession {
@@ -38,7 +39,10 @@ struct AdminToolsSession : MatchSceneSession {
       Templates::Register(STAND_IN_BOT, [] {
         Object* bot = Object::Create(STAND_IN_BOT);
         bot->AddComponent<NetworkIdentity>();
-        bot->AddComponent<NpcControl>();
+        auto* npc = bot->AddComponent<NpcControl>();
+        auto* body = bot->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        npc->myRigid = body;
         return bot;
       });
     });
