@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/ui/Image.h"
 #include "match/GameManager.h"
+#include "soldier/PlayerControl.h"
 #include "world/TerrainManager.h"
 
 namespace {
@@ -22,10 +23,14 @@ constexpr float DEAD_TURN_SPEED_SQR = 16.f;
 
 Vector3 Horizontal(Vector3 v) { return Vector3(v.x, 0.f, v.z); }
 
-// The ground a joiner is still building has nothing to stand on yet.
+// The ground a joiner is still building has nothing to stand on yet: its first shape is baked
+// before the map's heights are read, so until the map is done a body let go there would land
+// on ground that the real heights then raise over it.
 bool GroundStands() {
+  const PlayerControl* local = PlayerControl::Local;
   const TerrainManager* terrain = TerrainManager::Instance;
-  return terrain && terrain->terrainMesh && terrain->terrainMesh->vertexCount() > 0 && !terrain->isBakingMeshCollision;
+  return local && local->doneLoadingMap && terrain && terrain->terrainMesh && terrain->terrainMesh->vertexCount() > 0 &&
+         !terrain->isBakingMeshCollision;
 }
 }  // namespace
 

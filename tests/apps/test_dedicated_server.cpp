@@ -60,7 +60,8 @@ int CountLines(const ChildProcess& process, const std::string& fragment) {
 }
 
 // A dedicated server hosting Durareze on a free loopback port from the folder "server" of
-// its home, and headless clients that join it, each from a folder of its own.
+// its home, and headless clients that join it, each from a folder of its own. Tests of
+// joining and of the match's course keep to a couple of bots, which is all they need.
 struct JoinableServer {
   ServerHome home;
   int port = FreeUdpPort();
@@ -91,7 +92,7 @@ struct JoinableServer {
 
 TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamAndDeployWithinTenSeconds) {
   JoinableServer host;
-  ASSERT_TRUE(host.Start("wait time = 1\n"));
+  ASSERT_TRUE(host.Start("max bots = 2\nwait time = 1\n"));
   const auto first = host.Join("a", true), second = host.Join("b", true);
   for (ChildProcess* client : {first.get(), second.get()}) {
     EXPECT_TRUE(client->WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s));
@@ -111,7 +112,7 @@ TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamA
 
 TEST(DedicatedServer, MaxPlayersOfOneLetsOneClientInAndTellsTheNextWhoExitsWithAFailure) {
   JoinableServer host;
-  ASSERT_TRUE(host.Start("max players = 1\n"));
+  ASSERT_TRUE(host.Start("max players = 1\nmax bots = 2\n"));
   const auto first = host.Join("a");
   EXPECT_TRUE(first->WaitForLine("[PlayerControl] loading (Durareze) map from resources.", 60s))
       << "the server's own player takes no place";
@@ -137,7 +138,7 @@ bool WaitForCount(const ChildProcess& process, const std::string& fragment, int 
 
 TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhileTheClientReturnsToItsMenu) {
   JoinableServer host;
-  ASSERT_TRUE(host.Start("max time = 1\nwait time = 1\n"));
+  ASSERT_TRUE(host.Start("max time = 1\nwait time = 1\nmax bots = 2\n"));
   ChildProcess& server = *host.server;
   ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server scene changed: Match", 30s));
   const auto matchStart = std::chrono::steady_clock::now();
