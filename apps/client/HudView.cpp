@@ -6,6 +6,7 @@
 #include "content/Autoplay.h"
 #include "apps/client/ViewStaging.h"
 #include "content/GameLaunch.h"
+#include "frontend/GameSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -105,5 +106,7 @@ void HudView::Start() {
   Object* director = Object::Create("HudView");
   Object::DontDestroyOnLoad(director);
   director->AddComponent<HudDirector>();
+  // The picture is staged: bots would walk into it, and might shoot the player before it is taken.
+  GameSettings::MaxNpc.Write(0);
   GameLaunch{std::nullopt, std::string("Durareze")}.Start();
 }
