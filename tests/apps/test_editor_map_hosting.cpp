@@ -107,7 +107,7 @@ TEST_F(EditorMapHosting, AMapMadeInTheEditorIsHostedAndAJoinerBuildsTheSameGroun
   ASSERT_GT(fs::file_size(saved / "HeightMap.jpg"), BytePieces::PieceSize) << "a picture that takes several pieces";
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
-  std::ofstream(home / "ServerConfig.txt") << "starting port = " << port << "\nmatch map = Hill 112\n";
+  std::ofstream(home / "ServerConfig.txt") << "starting port = " << port << "\nmatch map = Hill 112\nmax bots = 2\n";
   ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", home.string()});
   ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server Started.", 60s));
   ASSERT_TRUE(server.WaitForLine("[GameManager] ground built:", 60s));

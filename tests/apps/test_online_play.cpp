@@ -70,7 +70,7 @@ TEST_F(OnlinePlay, AMapFromTheLibraryIsHostedByTheDedicatedServerThatTheMenuJoin
 
   const int port = FreeUdpPort();
   ASSERT_GT(port, 0);
-  std::ofstream(home / "ServerConfig.txt") << "starting port = " << port << "\nmatch map = Village_7\n";
+  std::ofstream(home / "ServerConfig.txt") << "starting port = " << port << "\nmatch map = Village_7\nmax bots = 2\n";
   ChildProcess server(HEDGEROW_SERVER_PATH, {"--home", home.string()});
   ASSERT_TRUE(server.WaitForLine("[NetworkManager] Server Started.", 60s));
   ASSERT_TRUE(server.WaitForLine("[GameManager] ground built:", 60s));
