@@ -169,7 +169,7 @@ TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhil
 TEST(DedicatedServer, AnAdminByTheCodeSwitchesTheDebugConsoleAndAPlainPlayerCannot) {
   JoinableServer host;
   // A machine busy with the rest of the suite must not get a client kicked for its ping.
-  ASSERT_TRUE(host.Start("wait time = 1\nadmin code = 4821\nmax ping = 100000\n"));
+  ASSERT_TRUE(host.Start("wait time = 1\nadmin code = 4821\nmax ping = 100000\nmax bots = 2\n"));
   const auto admin = host.Join("admin", true, {"/4821", "/debug"});
   const auto plain = host.Join("plain", true, {"/debug"});
   for (ChildProcess* client : {admin.get(), plain.get()}) ASSERT_TRUE(client->WaitForLine(" deployed at ", 90s));
