@@ -1,3 +1,4 @@
+// The vehicle's seat and motion queries, its repair, and who sits where.
 #include "bots_vehicles/VehicleControl.h"
 
 #include <algorithm>
@@ -6,11 +7,13 @@
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
 #include "bots_vehicles/VehicleSeatRules.h"
-#include "bots_vehicles/VehiclesManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/physics/Rigidbody.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerHUD.h"
 
 std::vector<VehicleControl::VehicleSeat>* VehicleControl::GetVehicleSeats() {
   return vehicleType == VehicleType::tank ? &vehicleSeats : nullptr;
@@ -25,6 +28,11 @@ int VehicleControl::GetSeatCount() const {
   return seats ? static_cast<int>(seats->size()) : 0;
 }
 
+int VehicleControl::GetEmptySeatCount() const {
+  const std::vector<bool> taken = SeatsTaken();
+  return static_cast<int>(std::count(taken.begin(), taken.end(), false));
+}
+
 int VehicleControl::GetEmptySeatID(bool excludeDriver) const {
   return VehicleSeatRules::EmptySeatID(SeatsTaken(), excludeDriver);
 }
@@ -37,8 +45,39 @@ std::string VehicleControl::GetVehicleTeam() const {
   return VehicleSeatRules::VehicleTeam(player ? &player->team : nullptr, npc ? &npc->team : nullptr);
 }
 
+bool VehicleControl::IsOnlyServer() const {
+  const auto* seats = GetVehicleSeats();
+  return NetworkServer::active() && seats && !seats->empty() && IsEmptySeat(0);
+}
+
+bool VehicleControl::Simulates() const {
+  if (vehicleType != VehicleType::tank) return false;
+  const NpcControl* botDriver = myNpcDriver.get();
+  return isPlayer || IsOnlyServer() || (botDriver && botDriver->imServer);
+}
+
 const VehicleControl::VehicleLocalPlayer* VehicleControl::VehLocalPlayer() const {
   return vehicleLocalPlayer ? &*vehicleLocalPlayer : nullptr;
+}
+
+Rigidbody* VehicleControl::GetRigidbody() const {
+  return vehicleType == VehicleType::tank ? gameObject().GetComponent<Rigidbody>() : nullptr;
+}
+
+Vector3 VehicleControl::GetRigidbodyVelocity() const {
+  const Rigidbody* body = GetRigidbody();
+  return body ? body->velocity() : Vector3::zero;
+}
+
+Vector3 VehicleControl::GetRigidbodyRelVelocity() const {
+  return GetRigidbody() ? transform().InverseTransformDirection(GetRigidbodyVelocity()) : Vector3::zero;
+}
+
+float VehicleControl::GetRigidbodyVelocityMag() const { return GetRigidbodyVelocity().magnitude(); }
+
+Vector3 VehicleControl::GetRigidbodyRelAngVelocity() const {
+  const Rigidbody* body = GetRigidbody();
+  return body ? transform().InverseTransformDirection(body->angularVelocity()) : Vector3::zero;
 }
 
 void VehicleControl::RepairVehicle(int amount) {
@@ -46,6 +85,17 @@ void VehicleControl::RepairVehicle(int amount) {
   const int64_t raised = static_cast<int64_t>(health) + std::llabs(static_cast<int64_t>(amount));
   health = static_cast<int32_t>(std::clamp<int64_t>(raised, 0, 100));
   gettingRepaired = 1.f;
+  if (amount <= 0 || vehicleType != VehicleType::tank) return;
+  for (const VehicleSeat& seat : vehicleSeats)
+    if (PlayerHUD* hud = seat.player ? seat.player->GetPlayerHud() : nullptr) hud->FlashHealth();
+}
+
+void VehicleControl::LocalShoot(int seatID) {
+  if (vehicleType != VehicleType::tank || seatID < 0 || static_cast<size_t>(seatID) >= vehicleSeats.size()) return;
+  VehicleSeat& seat = vehicleSeats[seatID];
+  if (seat.weapon.overheated) return;
+  const PlayerControl* occupant = seat.player.get();
+  seat.weapon.isShooting = occupant && occupant == PlayerControl::Local ? LOCAL_TRIGGER : REMOTE_TRIGGER;
 }
 
 void VehicleControl::ResolveOccupants() {
@@ -73,9 +123,23 @@ void VehicleControl::ResolveOccupants() {
       isPlayer = myDriver && myDriver.get() == PlayerControl::Local;
       if (anyBot) myNpcDriver = seat.npc;
     }
+    if (!SeatManned(seat)) continue;
+    RunSeat(seat);
     if (seat.player && seat.player.get() == PlayerControl::Local)
       vehicleLocalPlayer = VehicleLocalPlayer{seat.player, seat.seatID, &seat};
   }
+}
+
+void VehicleControl::RunSeat(VehicleSeat& seat) {
+  if (!seat.weapon.weaponTransform || gettingRepaired != 0.f) return;
+  if (seat.weapon.isShooting > 0.f) seat.weapon.isShooting = std::max(0.f, seat.weapon.isShooting - Time::deltaTime);
+}
+
+bool VehicleControl::SeatManned(const VehicleSeat& seat) const { return seat.player || seat.npc; }
+
+bool VehicleControl::HostsBotIn(const VehicleSeat& seat) const {
+  const NpcControl* bot = seat.npc.get();
+  return bot && bot->imServer;
 }
 
 std::vector<bool> VehicleControl::SeatsTaken() const {
@@ -83,12 +147,4 @@ std::vector<bool> VehicleControl::SeatsTaken() const {
   if (const auto* seats = GetVehicleSeats())
     for (const VehicleSeat& seat : *seats) taken.push_back(!seat.seat || seat.seat->childCount() > 0);
   return taken;
-}
-
-void VehicleControl::OnStartClient() { VehiclesManager::RegisterVehicle(netId(), this); }
-
-void VehicleControl::Update() { ResolveOccupants(); }
-
-void VehicleControl::OnDisable() {
-  if (VehiclesManager::GetVehicle(netId()) == this) VehiclesManager::UnregisterVehicle(netId());
 }

@@ -19,3 +19,8 @@ void VehiclesManager::UnregisterVehicle(uint32_t vehicleID) { vehicles.Remove(Ke
 VehicleControl* VehiclesManager::GetVehicle(uint32_t vehicleID) { return vehicles.Get(KeyOf(vehicleID)); }
 
 VehicleControl* VehiclesManager::GetVehicleByString(std::string_view vehicleID) { return vehicles.Get(vehicleID); }
+
+void VehiclesManager::SendVehiclesTo(NetworkConnection& connection) {
+  for (VehicleControl* vehicle : vehicles.Values())
+    vehicle->SendTarget(&connection, &VehicleControl::TargetVehicleState, vehicle->health);
+}

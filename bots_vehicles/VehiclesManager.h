@@ -5,6 +5,7 @@
 
 #include "match/EntityRegistry.h"
 
+class NetworkConnection;
 class VehicleControl;
 
 // The registry of vehicles by entity key ("Vehicle" + network id). Every copy of a vehicle
@@ -21,5 +22,7 @@ struct VehiclesManager {
   static VehicleControl* GetVehicle(uint32_t vehicleID);
   // By entity key, as object names are written in explosion damage lists.
   static VehicleControl* GetVehicleByString(std::string_view vehicleID);
+  // The host to a joining client: each vehicle's health.
+  static void SendVehiclesTo(NetworkConnection& connection);
   static std::string KeyOf(uint32_t netID) { return std::string(VEHICLE_ID_PREFIX) + std::to_string(netID); }
 };

@@ -8,6 +8,7 @@
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/VehicleControl.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -26,6 +27,8 @@
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerVehicle.h"
+#include "soldier/PlayerVehicleRules.h"
 
 namespace {
 constexpr std::array<std::string_view, 4> ON_FOOT = {"assault", "medic", "support", "scout"};
@@ -70,6 +73,20 @@ void PressClassButton(const GameManager& match, std::string_view role) {
 }
 }  // namespace
 
+void Autoplay::BoardNearbyTank(const PlayerControl& local) {
+  PlayerVehicle* seat = local.GetPlayerVehicle();
+  if (local.myClass != ClassRole::tanker || !seat || seat->currentVehicleId != 0 || seat->IsBusyWithVehicle()) return;
+  const VehicleControl* tank = GameUtility::GetClosestVehicle(local.transform().position());
+  if (!tank ||
+      Vector3::Distance(tank->transform().position(), local.transform().position()) >= PlayerVehicleRules::ENTER_DISTANCE)
+    return;
+  if (!boardingLogged_) {
+    boardingLogged_ = true;
+    Log::Info("[autoplay] " + local._playerID + " boards " + tank->gameObject().name);
+  }
+  seat->GetInOutVehicle();
+}
+
 void Autoplay::Begin(std::vector<std::string> say) {
   Object* player = Object::Create("Autoplay");
   Object::DontDestroyOnLoad(player);
@@ -101,6 +118,7 @@ void Autoplay::Update() {
   }
   Say();
   if (local->ready) {
+    BoardNearbyTank(*local);
     Fight(*local);
     return;
   }
@@ -109,7 +127,10 @@ void Autoplay::Update() {
   if (!local->doneLoadingMap || !bar || bar->alpha < 1.f) return;
   if (!classPicked_) {
     classPicked_ = true;
-    PressClassButton(*match, ON_FOOT[static_cast<size_t>(Random::Range(0, static_cast<int>(ON_FOOT.size())))]);
+    // A tanker stays one; every other soldier takes a class on foot.
+    PressClassButton(*match, local->myClass == ClassRole::tanker
+                                 ? std::string_view("tanker")
+                                 : ON_FOOT[static_cast<size_t>(Random::Range(0, static_cast<int>(ON_FOOT.size())))]);
     return;
   }
   Button* deploy = DeployButton(*match);

@@ -16,6 +16,7 @@
 #include "content/ProceduralMeshes.h"
 #include "content/SoundSynth.h"
 #include "content/StartupCanvas.h"
+#include "content/TankTemplates.h"
 #include "engine/audio/AudioSource.h"
 #include "editor/EditorAnalyzer.h"
 #include "editor/KorvEditorController.h"
@@ -279,8 +280,6 @@ void FromCleanLighting(Scene& scene) {
 }
 }  // namespace
 
-std::vector<Prefab> GameSpawnables() { return {Prefab{std::string(NpcManager::NPC_TEMPLATE)}}; }
-
 void RegisterGameScenes() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -291,6 +290,11 @@ void RegisterGameScenes() {
   });
 }
 
+std::vector<Prefab> GameSpawnables() {
+  return {Prefab{std::string(NpcManager::NPC_TEMPLATE)}, Prefab{std::string(TankTemplates::JAGDPANTHER)},
+          Prefab{std::string(TankTemplates::SHERMAN_FIREFLY)}};
+}
+
 void RegisterGameContent() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -298,6 +302,7 @@ void RegisterGameContent() {
     Physics::DefineStandardLayers();
     RegisterPlayerTemplate();
     RegisterNpcTemplate();
+    RegisterTankTemplates();
     RegisterPlaceableTemplates();
     RegisterArmsContent();
     RegisterEditorCards();

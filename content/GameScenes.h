@@ -12,5 +12,6 @@ void RegisterGameScenes();
 // templates and scenes. Safe to call more than once.
 void RegisterGameContent();
 
-// What the session may spawn besides the player: the bot.
+// What the session spawns on every peer besides the players: the bot first, then the tanks
+// second and third, as the match's tank spawn takes them.
 std::vector<Prefab> GameSpawnables();

@@ -2,6 +2,7 @@
 // the object name the HUD finds it by, and the displays of the match controller are wired
 // to their parts here.
 #include "content/HudCanvas.h"
+#include "content/VehicleIndicators.h"
 
 #include <string>
 
@@ -327,6 +328,7 @@ void BuildControls(GameManager& match, Transform& screen) {
   }
   for (const HudControl& control : HudControls::Vehicle())
     match.allHUDButtons.emplace_back(&ControlButton(tank->transform(), control)->gameObject());
+  BuildVehicleIndicators(tank->transform());
   BuildJoystick(controls->transform());
   Image* prompt = Box(controls->transform(), "Button_Interact", kCentre, {0.f, -160.f}, {180.f, 40.f}, kPanel, true);
   prompt->gameObject().AddComponent<CanvasGroup>()->alpha = 0.f;

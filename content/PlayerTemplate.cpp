@@ -25,6 +25,7 @@
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
+#include "soldier/PlayerVehicle.h"
 
 namespace SoldierTemplate {
 Object* Child(Object& parent, const char* name, Vector3 position) {
@@ -64,6 +65,7 @@ Object* MakePlayer() {
   player->AddComponent<PlayerHUD>()->playerControl = hub;
   auto* combat = player->AddComponent<PlayerCombat>();
   combat->playerControl = hub;
+  player->AddComponent<PlayerVehicle>()->playerControl = hub;
   auto* model = player->AddComponent<CharacterGraphics>();
   model->playerControl = hub;
 

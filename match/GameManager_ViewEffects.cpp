@@ -20,6 +20,7 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerVehicle.h"
 #include "world/AmbienceManager.h"
 #include "world/MapManager.h"
 #include "world/TerrainManager.h"
@@ -117,7 +118,8 @@ void GameManager::AmbientSounds() {
 }
 
 void GameManager::UnderwaterAndFog(const PlayerControl* local) {
-  if (local && Ask(local->callOuts.isInMufflingView, false)) muffleSound = ViewEffects::TANK_MUFFLE;
+  if (const PlayerVehicle* seat = local ? local->GetPlayerVehicle() : nullptr; seat && seat->IsInMufflingView())
+    muffleSound = ViewEffects::TANK_MUFFLE;
   const bool underWater = local && local->isUnderWater;
   const AmbienceManager* ambience = AmbienceManager::Instance;
   if (underWater) muffleSound = ViewEffects::UNDERWATER_MUFFLE;

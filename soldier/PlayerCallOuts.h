@@ -22,27 +22,12 @@ struct PlayerCallOuts {
   // The owner's input moves and turns the soldier while it is in play.
   std::function<void()> controlPlayer;
   std::function<void()> interactionControl;
-  std::function<void()> updateVehicle;
   std::function<void()> footStep;
 
   // The slow tick.
-  std::function<void()> vehicleSlowUpdate;
   std::function<void()> exposePlayers;
   std::function<bool()> isGrounded;
 
-  std::function<bool()> isInVehicle;
-  std::function<VehicleView()> vehicleView;
-  // The seat hides its occupant's body.
-  std::function<bool()> shouldHidePlayer;
-  // A seat sequence (getting in, out or over) runs.
-  std::function<bool()> isBusyWithVehicle;
-  // Seated where the view is the vehicle's interior or its scope, which muffles the outside.
-  std::function<bool()> isInMufflingView;
-  // The vehicle and seat this soldier occupies (0, 0 when none).
-  std::function<std::pair<uint32_t, int>()> vehicleSeat;
-  std::function<void(uint32_t vehicleId, int seat)> setVehicleSeat;
-  // A hit on the tank this soldier drives starts the seat's repair count again.
-  std::function<void()> resetRepairTimer;
   // The last position the transform copy received from the owner.
   std::function<std::optional<Vector3>()> lastReceivedPosition;
 

@@ -20,6 +20,7 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerServerUtility.h"
+#include "soldier/PlayerVehicle.h"
 
 void PlayerControl::Start() {
   // Only a copy the network has started knows whose it is.
@@ -49,6 +50,10 @@ void PlayerControl::SetupPlayer() {
   if (auto* combat = GetComponent<PlayerCombat>()) {
     combat->playerControl = this;
     playerCombat = combat;
+  }
+  if (auto* seat = GetComponent<PlayerVehicle>()) {
+    seat->playerControl = this;
+    playerVehicle = seat;
   }
   defaultLodBias = QualitySettings::lodBias;
   groundRaycastCooldown = static_cast<float>(Random::RangeInclusive(5, 14));
@@ -152,3 +157,11 @@ std::shared_ptr<Texture2D> PlayerControl::ClassLabelPicture(ClassRole role) {
     if (texture && StringUtil::Contains(StringUtil::ToLower(texture->name), roleName)) picture = texture;
   return picture;
 }
+
+bool PlayerControl::IsInVehicle() const { return playerVehicle && playerVehicle->IsInVehicle(); }
+
+VehicleView PlayerControl::GetVehicleView() const {
+  return playerVehicle ? playerVehicle->GetVehicleView() : VehicleView::interior;
+}
+
+bool PlayerControl::ShouldHidePlayer() const { return playerVehicle && playerVehicle->ShouldHidePlayer(); }

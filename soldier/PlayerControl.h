@@ -26,6 +26,7 @@ class Object;
 class PlayerCombat;
 class PlayerHUD;
 class PlayerServerUtility;
+class PlayerVehicle;
 class Rigidbody;
 struct SpawnData;
 class Texture2D;
@@ -163,9 +164,10 @@ class PlayerControl : public NetworkBehaviour {
   bool IsDeploying() const { return deployRoutine_.running(); }
   CharacterGraphics* GetCharacterGraphics() const { return characterGraphics.get(); }
   PlayerCombat* GetPlayerCombat() const { return playerCombat.get(); }
-  bool IsInVehicle() const { return callOuts.isInVehicle && callOuts.isInVehicle(); }
-  VehicleView GetVehicleView() const { return callOuts.vehicleView ? callOuts.vehicleView() : VehicleView::interior; }
-  bool ShouldHidePlayer() const { return callOuts.shouldHidePlayer && callOuts.shouldHidePlayer(); }
+  PlayerVehicle* GetPlayerVehicle() const { return playerVehicle.get(); }
+  bool IsInVehicle() const;
+  VehicleView GetVehicleView() const;
+  bool ShouldHidePlayer() const;
   // On the host: the address of the connection that owns this player; empty elsewhere.
   std::string ConnectionAddress() const;
 
@@ -335,6 +337,7 @@ class PlayerControl : public NetworkBehaviour {
   // On the host: this player's chat lines, on the host's real clock.
   RateWindow chatLines_{ChatRules::MAX_LINES_PER_SECOND, 1.0};
   Ref<PlayerHUD> playerHUD;
+  Ref<PlayerVehicle> playerVehicle;
 
   // On the host: the real time of the last counted heart-beat, and whether beats came
   // between it and the next one; a player that beats faster than the rhythm earns no

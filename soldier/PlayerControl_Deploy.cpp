@@ -18,6 +18,7 @@
 #include "soldier/Gadget.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/PlayerHUD.h"
 #include "soldier/Weapon.h"
 #include "world/MapManager.h"
@@ -178,8 +179,9 @@ Routine PlayerControl::Respawn(std::string spawnData, uint32_t vehicle) {
 Routine PlayerControl::WaitForTank(uint32_t vehicle, bool& seated) {
   const double giveUpAt = Time::timeAsDouble + TANK_WAIT;
   while (!seated && Time::timeAsDouble < giveUpAt) {
-    if (VehiclesManager::GetVehicle(vehicle) && callOuts.setVehicleSeat) {
-      callOuts.setVehicleSeat(vehicle, 0);
+    if (VehiclesManager::GetVehicle(vehicle) && playerVehicle) {
+      playerVehicle->currentVehicleId = vehicle;
+      playerVehicle->currentVehicleSeat = 0;
       seated = true;
     } else {
       co_await NextFrame();

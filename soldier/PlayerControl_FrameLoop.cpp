@@ -15,6 +15,7 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerVehicle.h"
 
 namespace {
 void Call(const std::function<void()>& callOut) {
@@ -61,7 +62,7 @@ void PlayerControl::Update() {
 
   if (characterGraphics) characterGraphics->UpdateGraphics();
   if (playerCombat) playerCombat->UpdateCombat();
-  Call(callOuts.updateVehicle);
+  if (playerVehicle) playerVehicle->UpdateVehicle();
   Animate();
   if (localCamDist < 35.f && !IsInVehicle()) Call(callOuts.footStep);
   GraphicsControl();
@@ -88,7 +89,7 @@ void PlayerControl::SlowUpdate() {
   if (localCamera && characterGraphics) characterGraphics->CheckLOD();
   if (GameManager* match = GameManager::Instance; match && match->activeCamera)
     localCamDist = Vector3::Distance(transform().position(), match->activeCamera->transform().position());
-  Call(callOuts.vehicleSlowUpdate);
+  if (playerVehicle) playerVehicle->SlowUpdate();
 
   const bool near = localCamDist < 35.f && !IsInVehicle();
   if (isOwned()) {

@@ -28,6 +28,7 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/Weapon.h"
 
 namespace {
@@ -81,8 +82,8 @@ const InventoryItem* PlayerHUD::HeldItem() const {
 
 VehicleControl* PlayerHUD::SeatedVehicle() const {
   const PlayerControl* player = playerControl.get();
-  if (!player || !player->IsInVehicle() || !player->callOuts.vehicleSeat) return nullptr;
-  return VehiclesManager::GetVehicle(player->callOuts.vehicleSeat().first);
+  const PlayerVehicle* seat = player ? player->GetPlayerVehicle() : nullptr;
+  return seat && seat->IsInVehicle() ? VehiclesManager::GetVehicle(seat->currentVehicleId) : nullptr;
 }
 
 void PlayerHUD::UpdateHUD() {
@@ -110,7 +111,7 @@ void PlayerHUD::UpdateControlSets(bool overlay) {
   const PlayerControl& player = *playerControl;
   const bool shown = !overlay && player.ready;
   const bool inVehicle = player.IsInVehicle();
-  const bool seating = player.callOuts.isBusyWithVehicle && player.callOuts.isBusyWithVehicle();
+  const bool seating = player.GetPlayerVehicle() && player.GetPlayerVehicle()->IsBusyWithVehicle();
   const bool onFoot = shown && !inVehicle && !seating;
   const bool seated = shown && inVehicle;
   const bool scope = seated && player.GetVehicleView() == VehicleView::scope;
@@ -248,7 +249,7 @@ void PlayerHUD::UpdateCrosshair(bool overlay) {
   const PlayerControl& player = *playerControl;
   const PlayerCombat* combat = player.GetPlayerCombat();
   const bool aiming = combat && combat->aiming;
-  const bool seating = player.callOuts.isBusyWithVehicle && player.callOuts.isBusyWithVehicle();
+  const bool seating = player.GetPlayerVehicle() && player.GetPlayerVehicle()->IsBusyWithVehicle();
   const bool shown =
       showCrosshair && !aiming && !overlay && player.Health() > 0 && !player.IsInVehicle() && !seating;
   renderer->SetEnabled(shown);

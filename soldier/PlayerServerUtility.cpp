@@ -9,6 +9,7 @@
 #include "match/PlayerTable.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerVehicle.h"
 #include "world/MapText.h"
 
 // Ids follow the component's message order.
@@ -49,10 +50,9 @@ std::string PlayerServerUtility::PlayersTable() {
     entry.deathCount = player->deathCount;
     entry.team = player->team;
     entry.myClass = player->myClass;
-    if (player->callOuts.vehicleSeat) {
-      const auto [vehicle, seat] = player->callOuts.vehicleSeat();
-      entry.currentVehicleId = vehicle;
-      entry.currentVehicleSeat = seat;
+    if (const PlayerVehicle* seat = player->GetPlayerVehicle()) {
+      entry.currentVehicleId = seat->currentVehicleId;
+      entry.currentVehicleSeat = seat->currentVehicleSeat;
     }
     entries.push_back(std::move(entry));
   }

@@ -18,6 +18,7 @@
 #include "match/GameUtility.h"
 #include "match/PlayersManager.h"
 #include "soldier/PlayerControl.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/PlayerServerUtility.h"
 #include "world/TerrainManager.h"
 
@@ -80,7 +81,7 @@ void VehicleHit(PlayerControl* issuer, NpcControl* issuerBot, VehicleControl& ve
   if (PlayerControl* driver = vehicle.myDriver.get()) {
     if (issuer) driver->GotHitFrom(&issuer->gameObject());
     if (issuerBot) driver->GotHitFrom(&issuerBot->gameObject());
-    if (driver->callOuts.resetRepairTimer) driver->callOuts.resetRepairTimer();
+    if (PlayerVehicle* seat = driver->GetPlayerVehicle()) seat->InterruptRepair();
   }
   // Bots earn nothing from vehicles.
   if (!issuer) return;

@@ -12,6 +12,7 @@
 #include "match/TeamChoice.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/PlayerServerUtility.h"
 #include "world/MapFolder.h"
 
@@ -78,10 +79,12 @@ void PlayerServerUtility::ApplyPlayersTable(std::string_view text) const {
     player->deathCount = entry.deathCount;
     player->team = entry.team;
     player->myClass = entry.myClass;
-    if (player->callOuts.setVehicleSeat)
-      player->callOuts.setVehicleSeat(entry.currentVehicleId, entry.currentVehicleSeat);
-    else
+    if (PlayerVehicle* seat = player->GetPlayerVehicle()) {
+      seat->currentVehicleId = entry.currentVehicleId;
+      seat->currentVehicleSeat = entry.currentVehicleSeat;
+    } else {
       Log::Warning("[ServerUtillity] vehicle script not found!");
+    }
     if (PlayerHUD* hud = player->GetPlayerHud())
       if (auto picture = PlayerControl::ClassLabelPicture(entry.myClass)) hud->SetClassLabel(std::move(picture));
   }

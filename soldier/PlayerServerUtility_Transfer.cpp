@@ -1,5 +1,6 @@
 // The host's side of the join-time transfer: one routine for each joining player.
 #include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/VehiclesManager.h"
 #include "engine/core/Log.h"
 #include "match/GameManager.h"
 #include "soldier/PlayerControl.h"
@@ -51,6 +52,9 @@ Routine PlayerServerUtility::SendPlayersDataPieces() {
     if (NetworkConnection* connection = joiner->connectionToClient()) NpcManager::SendBotsTo(*connection);
   SendPiece(BytePieces::Control(PayloadId::GetTeam));
   co_await Wait(PIECE_DELAY);
+  // The tanks came with their pose; what damage and repairs left of them comes now.
+  if (PlayerControl* joiner = playerControl.get(); joiner && !joiner->isOwned())
+    if (NetworkConnection* connection = joiner->connectionToClient()) VehiclesManager::SendVehiclesTo(*connection);
   SendPiece(BytePieces::Control(PayloadId::Done));
   if (PlayerControl* joiner = playerControl.get()) joiner->doneLoadingMap = true;
   co_await Wait(PIECE_DELAY);

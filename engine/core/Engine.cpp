@@ -316,23 +316,24 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::NotifyDestroy(Object& root) {
+  // Parents are disabled before their children, and a child is taken along only if it is
+  // still there afterwards: an OnDisable that detaches a child (a tank's crew) saves it.
   std::vector<Object*> tree;
-  std::function<void(Object&)> collect = [&](Object& o) {
+  std::function<void(Object&)> disable = [&](Object& o) {
     tree.push_back(&o);
-    for (Transform* child : o.transform().children()) collect(child->gameObject());
-  };
-  collect(root);
-  for (Object* o : tree) {
-    o->destroyQueued_ = true;
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
+    o.destroyQueued_ = true;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component* c = o.components_[i].get();
       if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
         c->OnDisable();
       }
       StopRoutinesOf(c);
     }
-  }
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children) disable(child->gameObject());
+  };
+  disable(root);
   // Every OnDestroy runs while the whole tree still stands.
   for (Object* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) {

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <string>
 
+#include "content/GameScenes.h"
 #include "content/PlayerTemplate.h"
+#include "content/TankTemplates.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkIdentity.h"
@@ -23,6 +25,7 @@ inline void RegisterGameSessionContent() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterPlayerTemplate();
+    RegisterTankTemplates();
     // Clear of the game's own scenes, which tests on the shipped match scene register too.
     SceneManager::RegisterScene(10, "SessionMenu", [](Scene&) {});
     SceneManager::RegisterScene(11, "SessionMatch", [](Scene&) {
@@ -51,6 +54,7 @@ struct GameSession {
     auto* manager = AddSessionObject<CustomNetworkManager>(link, name, port);
     manager->onlineScene = onlineScene;
     manager->playerPrefab = Prefab{"Player"};
+    manager->spawnPrefabs = GameSpawnables();
     manager->maxConnections = 8;
     return manager;
   }

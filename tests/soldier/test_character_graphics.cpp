@@ -4,6 +4,7 @@
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehiclesManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
@@ -11,6 +12,7 @@
 #include "soldier/AnimatorTime.h"
 #include "soldier/BoneLookAt.h"
 #include "soldier/InventoryItem.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/Weapon.h"
 #include "tests/soldier/SoldierScene.h"
 
@@ -107,11 +109,21 @@ TEST(SoldierModel, TheVisibilityFlagFollowsTheFirstPersonCameraAndTheSeatsView) 
     bool hides;
   };
   Seat seat{};
-  for (PlayerControl* player : {&local, &other}) {
-    player->callOuts.isInVehicle = [&] { return seat.seated; };
-    player->callOuts.vehicleView = [&] { return seat.view; };
-    player->callOuts.shouldHidePlayer = [&] { return seat.hides; };
-  }
+  // A tank whose one seat both soldiers are assigned to while "seated".
+  auto* tank = Object::Create("Tank")->AddComponent<VehicleControl>();
+  tank->vehicleSeats.emplace_back();
+  tank->vehicleSeats[0].seat = &Object::Create("Seat0")->transform();
+  VehiclesManager::RegisterVehicle(5, tank);
+  const auto seatBoth = [&] {
+    tank->vehicleSeats[0].hideCharacterModel = seat.hides;
+    for (PlayerControl* player : {&local, &other}) {
+      PlayerVehicle& place = *player->GetPlayerVehicle();
+      place.currentVehicle = seat.seated ? tank : nullptr;
+      place.currentVehicleId = seat.seated ? 5 : 0;
+      place.currentVehicleSeat = place.lastVehicleSeat = seat.seated ? 0 : -1;
+      place.curVehicleView = seat.view;
+    }
+  };
   Camera* firstPerson = local.GetLocalCamera();
   struct Case {
     Seat seat;
@@ -129,6 +141,7 @@ TEST(SoldierModel, TheVisibilityFlagFollowsTheFirstPersonCameraAndTheSeatsView) 
   };
   for (const Case& c : cases) {
     seat = c.seat;
+    seatBoth();
     firstPerson->SetEnabled(c.firstPerson);
     scene.Frames(1);
     SCOPED_TRACE(std::string(c.seat.seated ? "seated" : "on foot") + " view " +

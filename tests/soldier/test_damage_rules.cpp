@@ -26,6 +26,7 @@
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerServerUtility.h"
 #include "tests/match/FeedLines.h"
+#include "soldier/PlayerVehicle.h"
 
 namespace {
 using Feeds = std::vector<std::string>;
@@ -203,13 +204,11 @@ TEST_F(DamageRules, AVehicleBelowOneIsDestroyedAndOnlyOneBlownUpTakesItsCrewWith
       {500, -60, 2, 2, {"P1>BOT", "P1>P2"}, "P1~VEHICLE DESTROY~250"},
       {3, 2, 0, 0, {}, "P1~VEHICLE HIT~3"},
   };
-  int repairsRestarted = 0;
   for (const Case& c : cases) {
     Clear();
     match->redScore = 0;
     ClearFeed();
     match->scoreFeedHistory.clear();
-    repairsRestarted = 0;
     PlayerControl* shooter = Player(1, "Red");
     PlayerControl* driver = Player(2, "Blue");
     NpcControl* gunner = Bot(3, "Blue");
@@ -217,7 +216,9 @@ TEST_F(DamageRules, AVehicleBelowOneIsDestroyedAndOnlyOneBlownUpTakesItsCrewWith
     tank->myDriver = driver;
     tank->vehicleSeats[0].player = driver;
     tank->vehicleSeats[1].npc = gunner;
-    driver->callOuts.resetRepairTimer = [&] { ++repairsRestarted; };
+    PlayerVehicle* seat = driver->gameObject().AddComponent<PlayerVehicle>();
+    driver->SetupPlayer();
+    seat->repairServerTimer = 3.f;
     PlayerControl::Local = shooter;
 
     Blast(DamageType::launcher, 1, "\nVehicle9:" + std::to_string(c.listed) + "\n");
@@ -227,7 +228,7 @@ TEST_F(DamageRules, AVehicleBelowOneIsDestroyedAndOnlyOneBlownUpTakesItsCrewWith
     EXPECT_EQ(KillLines(), c.feed) << c.listed;
     EXPECT_EQ(match->scoreFeedHistory, std::vector<std::string>{c.entry}) << c.listed;
     EXPECT_EQ(driver->GetGotHitFrom(), &shooter->gameObject()) << "the driver feels the hit";
-    EXPECT_EQ(repairsRestarted, 1);
+    EXPECT_EQ(seat->repairServerTimer, 0.f) << "the driver's repair starts again";
     EXPECT_EQ(driver->deathCount, 0) << "the crew dies of the vehicle's own explosion";
   }
 

@@ -112,6 +112,37 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndOnDestroyStillSeesCh
                                             "c.OnDestroy children=0"}));
 }
 
+// Sets its first child down when it is disabled, as a vehicle ejects its crew.
+class Ejector : public Component {
+ public:
+  void OnDisable() override {
+    if (transform().childCount() > 0) transform().GetChild(0)->SetParent(nullptr);
+  }
+};
+
+TEST_F(LifecycleTest, AChildThatItsParentsOnDisableSetsDownOutlivesTheParent) {
+  Object* parent = Object::Create("parent");
+  parent->AddComponent<Ejector>();
+  Object* child = Object::Create("child");
+  child->transform().SetParent(&parent->transform());
+  auto* recorder = child->AddComponent<Recorder>();
+  recorder->label = "c";
+  Ref<Object> parentRef = parent;
+  Ref<Recorder> childRecorder = recorder;
+  engine.Frame(0.02f);
+  calls.clear();
+
+  Object::Destroy(parent);
+  engine.Frame(0.02f);
+  EXPECT_FALSE(parentRef);
+  ASSERT_TRUE(childRecorder);
+  EXPECT_EQ(Object::Find("child"), child);
+  EXPECT_EQ(child->transform().parent(), nullptr);
+  EXPECT_TRUE(childRecorder->isActiveAndEnabled());
+  engine.Frame(0.02f);
+  EXPECT_EQ(calls.back(), "c.LateUpdate") << "it goes on living: " << calls.back();
+}
+
 TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
   Ref<Object> o = Object::Create("o");
   Object::Destroy(o.get(), 1.f);

@@ -1,0 +1,230 @@
+// Tanks between real peers on the shipped match scene with Durareze: a tanker deploys in its
+// side's tank and drives it, and its state reaches every copy through the host, which relays
+// only the driver's believable texts; soldiers board and leave by the host's rules; a held
+// repair heals once; a joiner sees the tank's health; and a destroyed tank leaves its crew
+// behind, dead, on every copy.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehiclesManager.h"
+#include "engine/core/Transform.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/net/NetworkServer.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "soldier/PlayerVehicle.h"
+#include "tests/soldier/MatchSceneSession.h"
+
+namespace {
+struct VehicleSession : MatchSceneSession {
+  uint32_t tanker = 0;
+  uint32_t tank = 0;
+  uint32_t hostsOwn = 0;
+
+  static bool BarUp() {
+    const CanvasGroup* bar = GameManager::Instance->bottomBanner.get();
+    return bar && bar->alpha >= 1.f;
+  }
+  static void PressDeploy() {
+    GameManager::Instance->respawnButtStats->transform().parent()->gameObject().GetComponent<Button>()->onClick.Invoke();
+  }
+  static PlayerVehicle& SeatOf(uint32_t player) { return *PlayersManager::GetPlayerById(player)->GetPlayerVehicle(); }
+  static VehicleControl* Tank(uint32_t id) { return VehiclesManager::GetVehicle(id); }
+
+  // Client 1 picks the tanker and deploys in its tank, seated on every copy.
+  void DeployTanker() {
+    JoinAll({&client1, &client2});
+    tanker = client1.Run([] { return PlayerControl::Local->netId(); });
+    hostsOwn = host.Run([] { return PlayerControl::Local->netId(); });
+    ASSERT_TRUE(Until([&] { return client1.Run(BarUp); }));
+    client1.Run([] { GameManager::Instance->SelectClass("tanker"); });
+    Until([] { return false; }, 10);
+    client1.Run(PressDeploy);
+    ASSERT_TRUE(Until([&] { return SeatedEverywhere(tanker, 0); })) << "the tanker sits in its tank everywhere";
+    tank = client1.Run([&] { return SeatOf(tanker).currentVehicleId; });
+  }
+  bool SeatedOn(Peer& peer, uint32_t player, int seat) {
+    return peer.Run([&] {
+      const PlayerVehicle& place = SeatOf(player);
+      return place.IsInVehicle() && place.currentVehicleSeat == seat && !place.IsBusyWithVehicle();
+    });
+  }
+  bool SeatedEverywhere(uint32_t player, int seat) {
+    return SeatedOn(host, player, seat) && SeatedOn(client1, player, seat) && SeatedOn(client2, player, seat);
+  }
+  bool OnFootEverywhere(uint32_t player) {
+    for (Peer* peer : {&host, &client1, &client2})
+      if (!peer->Run([&] { return !SeatOf(player).IsInVehicle() && !SeatOf(player).IsBusyWithVehicle(); }))
+        return false;
+    return true;
+  }
+  // The host's own player deploys on foot.
+  void DeployHostsOwn() {
+    ASSERT_TRUE(Until([&] { return host.Run(BarUp); }));
+    host.Run(PressDeploy);
+    ASSERT_TRUE(Until([&] { return host.Run([] { return PlayerControl::Local->ready; }); }));
+  }
+  // The host's own player, put down at a distance from the tank with a team and asking.
+  void HostAsks(float distance, const std::string& team) {
+    host.Run([&] {
+      PlayerControl& own = *PlayerControl::Local;
+      own.team = team;
+      own.PlaceAt(Tank(tank)->transform().position() + Vector3(distance, 0.f, 0.f));
+      own.GetPlayerVehicle()->askVehTimer = 0.f;
+      own.GetPlayerVehicle()->GetInOutVehicle();
+    });
+    Frames(20);
+  }
+  void Frames(int frames) { Until([] { return false; }, frames); }
+};
+
+TEST(VehicleSeatSession, ATankerDeploysInItsTankDrivesItAndEveryCopyFollowsWhatTheHostRelays) {
+  VehicleSession session;
+  session.DeployTanker();
+  const std::string team = session.client1.Run([] { return PlayerControl::Local->team; });
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([&] {
+      const VehicleControl* tank = VehicleSession::Tank(session.tank);
+      ASSERT_TRUE(tank) << peer->name();
+      EXPECT_EQ(tank->gameObject().name, "Vehicle" + std::to_string(session.tank));
+      EXPECT_EQ(tank->vehicleModel, team == "Red" ? VehicleModel::jagdpanther : VehicleModel::shermanFirefly);
+      EXPECT_EQ(tank->GetVehicleTeam(), team);
+      const PlayerControl* driver = PlayersManager::GetPlayerById(session.tanker);
+      EXPECT_EQ(tank->GetTheDriver(), driver);
+      EXPECT_EQ(driver->transform().parent(), tank->vehicleSeats[0].seat.get()) << "attached to the driver's seat";
+      EXPECT_FALSE(driver->HasPlayerEnabledCollider());
+      EXPECT_EQ(tank->IsPlayer(), peer == &session.client1) << "only the driver's device drives";
+      EXPECT_FALSE(tank->forNpc);
+    });
+
+  // The wheels are the next step: here the driver's device moves the tank itself.
+  const auto driverSees = [&] {
+    return session.client1.Run([&] { return VehicleSession::Tank(session.tank)->transform().position(); });
+  };
+  const Vector3 from = driverSees();
+  session.client1.Run([&] {
+    VirtualInput::SetAxis("Vertical", 1.f);
+    VehicleSession::Tank(session.tank)->GetRigidbody()->SetPosition(from + Vector3(6.f, 0.5f, 4.f));
+  });
+  const auto follows = [&](Peer& peer, Vector3 to) {
+    return peer.Run([&] {
+      const VehicleControl* tank = VehicleSession::Tank(session.tank);
+      return tank->recivedThrust == 1.f && Vector3::Distance(tank->transform().position(), to) < 0.05f;
+    });
+  };
+  ASSERT_TRUE(session.Until([&] {
+    const Vector3 to = driverSees();
+    return Vector3::Distance(to, from) > 5.f && follows(session.host, to) && follows(session.client2, to);
+  }, 120)) << "the driver's state reaches the host and the other client";
+  const Vector3 to = driverSees();
+  EXPECT_EQ(session.client1.Run([&] { return VehicleSession::Tank(session.tank)->GetThrust(); }), 1.f);
+
+  // Texts that are not the driver's, or not believable, go no further than the host.
+  const std::string far = "100000,0,0*0,0,0*0,0,0*0*0";
+  const std::string near = VehicleSyncText::Write({to + Vector3(0, 0, 20), {}, {}, 0.f, 0.f});
+  session.client2.Run([&] {
+    PlayerControl::Local->GetPlayerVehicle()->SendCommand(&PlayerVehicle::CmdSyncTransform, session.tank, near);
+  });
+  session.client1.Run([&] {
+    VirtualInput::SetAxis("Vertical", 0.f);
+    PlayerVehicle& seat = *PlayerControl::Local->GetPlayerVehicle();
+    seat.SendCommand(&PlayerVehicle::CmdSyncTransform, session.tank, far);
+    seat.SendCommand(&PlayerVehicle::CmdSyncTransform, session.tank, std::string("1,2,3*0,0,0*0,0"));
+    seat.SendCommand(&PlayerVehicle::CmdSyncWeaponAim, session.tank, int32_t{0}, std::string("1, NaN, 3"));
+    seat.SendCommand(&PlayerVehicle::CmdSyncWeaponAim, session.tank, int32_t{1}, std::string("1, 2, 3"));
+  });
+  session.Frames(10);
+  EXPECT_EQ(session.host.CountLogged("sent a tank state that is refused"), 2);
+  EXPECT_EQ(session.host.CountLogged("sent a gun aim that is refused"), 1);
+  const Vector3 now = driverSees();
+  for (Peer* peer : {&session.host, &session.client2})
+    EXPECT_LT(peer->Run([&] { return Vector3::Distance(VehicleSession::Tank(session.tank)->recivedPos, now); }), 1.f)
+        << "no other player's text and no far one moved it on " << peer->name();
+  EXPECT_EQ(session.client2.Run([&] { return VehicleSession::Tank(session.tank)->vehicleSeats[1].weapon.recivedAimPos; }),
+            Vector3::zero)
+      << "an aim for a seat the sender does not hold";
+
+  session.client1.Run([&] {
+    PlayerVehicle& seat = *PlayerControl::Local->GetPlayerVehicle();
+    const std::string text = VehicleSession::Tank(session.tank)->GetSyncData();
+    for (int i = 0; i < 30; ++i) seat.SendCommand(&PlayerVehicle::CmdSyncTransform, session.tank, text);
+  });
+  session.Frames(5);
+  EXPECT_EQ(session.host.CountLogged("sends tank states too fast; dropped."), 1);
+}
+
+TEST(VehicleSeatSession, SoldiersBoardTheirSidesTankByTheHostsRulesAndLeaveBesideIt) {
+  VehicleSession session;
+  session.DeployTanker();
+  const std::string team = session.client1.Run([] { return PlayerControl::Local->team; });
+  const std::string enemy = team == "Red" ? "Blue" : "Red";
+  session.DeployHostsOwn();
+
+  session.HostAsks(5.f, enemy);
+  EXPECT_TRUE(session.host.Logged(" tried to enter enemy team."));
+  session.HostAsks(10.5f, team);
+  session.Frames(30);
+  EXPECT_TRUE(session.OnFootEverywhere(session.hostsOwn)) << "too far and the enemy's tank: nobody boards";
+
+  session.HostAsks(4.f, team);
+  ASSERT_TRUE(session.Until([&] { return session.SeatedEverywhere(session.hostsOwn, 1); }))
+      << "an assault soldier takes the first gunner's seat, never the driver's";
+  EXPECT_EQ(session.client2.CountLogged("getting in the vehicle" + std::to_string(session.tank) + " > 1"), 1);
+
+  session.Frames(70);
+  session.host.Run([] { PlayerControl::Local->GetPlayerVehicle()->GetInOutVehicle(); });
+  ASSERT_TRUE(session.Until([&] { return session.OnFootEverywhere(session.hostsOwn); }));
+  const float away = session.host.Run([&] {
+    return Vector3::Distance(PlayerControl::Local->transform().position(),
+                             VehicleSession::Tank(session.tank)->transform().position());
+  });
+  EXPECT_LT(away, 12.f) << "put down beside the tank";
+  EXPECT_EQ(session.host.Run([] { return PlayerControl::Local->transform().parent(); }), nullptr);
+  EXPECT_TRUE(session.SeatedEverywhere(session.tanker, 0)) << "the driver stays";
+}
+
+TEST(VehicleSeatSession, AHeldRepairHealsOnceAJoinerSeesTheHealthAndADestroyedTankLeavesItsCrewDead) {
+  VehicleSession session;
+  session.DeployTanker();
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([&] { VehicleSession::Tank(session.tank)->health = 40; });
+  session.client1.Run([] { PlayerControl::Local->GetPlayerVehicle()->repairing = true; });
+  ASSERT_TRUE(session.Until([&] {
+    return session.client2.Run([&] { return VehicleSession::Tank(session.tank)->health > 40; });
+  }, 600));
+  const int healed = session.host.Run([&] { return VehicleSession::Tank(session.tank)->health; });
+  EXPECT_GE(healed, 40 + 22);
+  EXPECT_LE(healed, 40 + 34);
+  session.client1.Run([] { PlayerControl::Local->GetPlayerVehicle()->repairing = false; });
+  session.Frames(120);
+  for (Peer* peer : {&session.client1, &session.client2})
+    EXPECT_EQ(peer->Run([&] { return VehicleSession::Tank(session.tank)->health; }), healed) << "one heal";
+
+  session.host.Run([&] { VehicleSession::Tank(session.tank)->health = 57; });
+  session.Configure(session.late);
+  ASSERT_TRUE(session.Until([&] { return MatchSceneSession::Joined(session.late); }));
+  EXPECT_TRUE(session.Until([&] {
+    return session.late.Run([&] {
+      const VehicleControl* tank = VehicleSession::Tank(session.tank);
+      return tank && tank->health == 57;
+    });
+  }, 120)) << "a joiner does not see a damaged tank whole";
+
+  session.host.Run([&] { NetworkServer::Destroy(&VehicleSession::Tank(session.tank)->gameObject()); });
+  session.Frames(10);
+  for (Peer* peer : {&session.host, &session.client1, &session.client2, &session.late})
+    peer->Run([&] {
+      EXPECT_FALSE(VehicleSession::Tank(session.tank)) << peer->name();
+      PlayerControl* driver = PlayersManager::GetPlayerById(session.tanker);
+      ASSERT_TRUE(driver) << "the crew outlives its tank on " << peer->name();
+      EXPECT_EQ(driver->transform().parent(), nullptr);
+      EXPECT_LE(driver->Health(), 0);
+      EXPECT_EQ(VehicleSession::SeatOf(session.tanker).currentVehicleId, 0u);
+      EXPECT_FALSE(VehicleSession::SeatOf(session.tanker).IsInVehicle());
+    });
+}
+}  // namespace
