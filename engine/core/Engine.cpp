@@ -56,6 +56,18 @@ Engine::~Engine() {
   for (auto& scene : scenes_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
   roots.insert(roots.end(), persistent_.roots_.begin(), persistent_.roots_.end());
   for (Object* root : roots) NotifyDestroy(*root);
+  // What the teardown itself set down or made (a vehicle's crew put out as it goes) is
+  // taken down too, so that nothing is freed while it is still enabled.
+  for (int pass = 0; pass < kMaxDestroyPasses; ++pass) {
+    std::vector<Object*> left;
+    for (const auto& [id, object] : objects_) {
+      const Transform* parent = object->transform().parent();
+      if (!object->destroyQueued_ && (!parent || parent->gameObject().destroyQueued_)) left.push_back(object.get());
+    }
+    if (left.empty()) break;
+    for (Object* o : left)
+      if (!o->destroyQueued_) NotifyDestroy(*o);
+  }
   for (auto& owned : tasks_)
     if (owned.task->root) owned.task->root.destroy();
   tasks_.clear();
@@ -218,7 +230,8 @@ void Engine::OnActivityChanged(Object& object, bool nowActive) {
 void Engine::OnComponentEnabledChanged(Component& c) {
   if (c.destroyed_) return;
   if (c.enabled_) {
-    if (c.object_->activeInHierarchy() && c.awoken_ && !c.onEnableCalled_) {
+    // Nothing in a tree being destroyed comes back: it has had its OnDisable.
+    if (!c.object_->destroyQueued_ && c.object_->activeInHierarchy() && c.awoken_ && !c.onEnableCalled_) {
       c.onEnableCalled_ = true;
       c.OnEnable();
       if (!c.started_) pendingStart_.push_back(&c);
@@ -350,10 +363,13 @@ void Engine::DestroyNow(Object* object) {
   NotifyDestroy(*object);
   std::vector<uint64_t> ids;
   std::function<void(Object&)> collect = [&](Object& o) {
+    // Taken under the tree by one of its own callbacks after the tree was disabled.
+    if (!o.destroyQueued_) NotifyDestroy(o);
     ids.push_back(o.id_);
     for (auto& c : o.components_) Unlist(*c);
     if (o.transform_->moveNoted_) std::erase(moved_, o.transform_);
-    for (Transform* child : o.transform().children()) collect(child->gameObject());
+    const std::vector<Transform*> children = o.transform().children();
+    for (Transform* child : children) collect(child->gameObject());
   };
   collect(*object);
   if (Transform* parent = object->transform().parent()) {
@@ -513,8 +529,13 @@ void Engine::RemoveSceneLoadedListener(int id) {
 }
 
 void Engine::UnloadActiveScene() {
-  const std::vector<Object*> roots = activeScene_->roots_;
-  for (Object* root : roots) DestroyNow(root);
+  // An object that the unloading sets down at the root (a vehicle's crew) goes with the
+  // scene it belongs to.
+  for (int pass = 0; pass < kMaxDestroyPasses && !activeScene_->roots_.empty(); ++pass) {
+    const std::vector<Ref<Object>> roots(activeScene_->roots_.begin(), activeScene_->roots_.end());
+    for (const Ref<Object>& root : roots)
+      if (Object* o = root.get(); o && o->scene_ == activeScene_ && !o->transform().parent()) DestroyNow(o);
+  }
   activeScene_->loaded_ = false;
   std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == activeScene_; });
   activeScene_ = nullptr;

@@ -8,17 +8,19 @@
 #include "engine/physics/ShapeMath.h"
 
 Collider::Collider() = default;
-Collider::~Collider() = default;
+Collider::~Collider() {
+  if (world_) world_->Forget(*this);
+}
 
 void Collider::OnEnable() { PhysicsWorld::Current().Add(*this); }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->Remove(*this);
+  if (world_) world_->Remove(*this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
-  PhysicsWorld* world = registered_ ? PhysicsWorld::Find() : nullptr;
+  PhysicsWorld* world = world_;
   // A collider that turns into a trigger (or back) ends its touches and starts anew.
   if (world) world->Remove(*this);
   isTrigger_ = trigger;
@@ -27,12 +29,11 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::ShapeChanged() {
   shapeDirty_ = true;
-  if (registered_)
-    if (PhysicsWorld* world = PhysicsWorld::Find()) world->Rebuild(*this);
+  if (world_) world_->Rebuild(*this);
 }
 
 Bounds Collider::bounds() const {
-  PhysicsWorld* world = registered_ ? PhysicsWorld::Find() : nullptr;
+  PhysicsWorld* world = world_;
   if (!world || !shape_) return Bounds(transform().position(), Vector3::zero);
   btVector3 min, max;
   shape_->getAabb(world->ShapeTransform(*this), min, max);
@@ -42,7 +43,7 @@ Bounds Collider::bounds() const {
 }
 
 Vector3 Collider::ClosestPoint(Vector3 position) const {
-  PhysicsWorld* world = registered_ ? PhysicsWorld::Find() : nullptr;
+  PhysicsWorld* world = world_;
   if (!world || !shape_) return transform().position();
   if (!isConvex()) return bounds().ClosestPoint(position);
   return FromBt(ClosestPointOnConvex(*shape_, world->ShapeTransform(*this), ToBt(position)));

@@ -61,7 +61,8 @@ class Collider : public Component {
   std::unique_ptr<btCollisionObject> object_;
   Rigidbody* body_ = nullptr;
   int childIndex_ = -1;
-  bool registered_ = false;
+  // The world it takes part in; it leaves that world when freed, in whatever state.
+  PhysicsWorld* world_ = nullptr;
   bool shapeDirty_ = true;
   Vector3 builtScale_;
   // Where the world last put the shape: in world space for a standalone collider, in the

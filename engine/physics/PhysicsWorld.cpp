@@ -115,10 +115,15 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
   for (PhysicsBakeJob* job : jobs_) job->world_ = nullptr;
-  for (Rigidbody* body : bodies_)
+  for (WheelCollider* wheel : wheels_) wheel->world_ = nullptr;
+  for (Rigidbody* body : bodies_) {
+    body->world_ = nullptr;
     if (body->body_) world_->removeRigidBody(body->body_.get());
-  for (Collider* collider : colliders_)
+  }
+  for (Collider* collider : colliders_) {
+    collider->world_ = nullptr;
     if (collider->object_) world_->removeCollisionObject(collider->object_.get());
+  }
 }
 
 PhysicsWorld& PhysicsWorld::Current() { return Engine::Current().System<PhysicsWorld>(); }
@@ -212,8 +217,8 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex)
 // ---- colliders ----
 
 void PhysicsWorld::Add(Collider& c) {
-  if (c.registered_) return;
-  c.registered_ = true;
+  if (c.world_) return;
+  c.world_ = this;
   if (c.serial_ == 0) c.serial_ = ++nextSerial_;
   c.worldSlot_ = colliders_.size();
   colliders_.push_back(&c);
@@ -223,21 +228,50 @@ void PhysicsWorld::Add(Collider& c) {
 }
 
 void PhysicsWorld::Remove(Collider& c) {
-  if (!c.registered_) return;
-  c.registered_ = false;
-  Collider* last = colliders_.back();
-  colliders_[c.worldSlot_] = last;
-  last->worldSlot_ = c.worldSlot_;
-  colliders_.pop_back();
+  if (c.world_ != this) return;
+  Unlist(c);
   Rigidbody* body = c.body_;
   Detach(c);
   // Last: the callbacks may enable it again.
   ExitTouchesOf(c, body);
 }
 
+void PhysicsWorld::Unlist(Collider& c) {
+  c.world_ = nullptr;
+  Collider* last = colliders_.back();
+  colliders_[c.worldSlot_] = last;
+  last->worldSlot_ = c.worldSlot_;
+  colliders_.pop_back();
+}
+
+// A collider freed while it still takes part, as when its object goes without being
+// disabled first. Nothing here reads a transform or calls a component: its object, and
+// the objects around it, may be half freed already.
+void PhysicsWorld::Forget(Collider& c) {
+  Unlist(c);
+  std::erase_if(touches_, [&](const Touch& t) { return t.keyA == c.serial_ || t.keyB == c.serial_; });
+  if (c.object_) {
+    world_->removeCollisionObject(c.object_.get());
+    c.object_.reset();
+  }
+  Rigidbody* body = c.body_;
+  if (!body) return;
+  c.body_ = nullptr;
+  std::erase(body->followers_, &c);
+  if (std::erase(body->children_, &c) == 0) return;
+  if (c.shape_) body->compound_->removeChildShape(c.shape_.get());
+  // The compound moved its last child into the freed place.
+  for (Collider* child : body->children_) {
+    child->childIndex_ = -1;
+    for (int i = 0; i < body->compound_->getNumChildShapes(); ++i)
+      if (body->compound_->getChildShape(i) == child->shape_.get()) child->childIndex_ = i;
+  }
+  synced_ = false;
+}
+
 void PhysicsWorld::Rebuild(Collider& c) {
   c.shapeDirty_ = true;
-  if (!c.registered_) return;
+  if (c.world_ != this) return;
   Rigidbody* body = c.body_;
   const bool staysChild = body && c.isConvex() && !c.isTrigger_ && FindBody(c) == body &&
                           std::find(body->children_.begin(), body->children_.end(), &c) != body->children_.end();
@@ -253,7 +287,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
 Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
   for (const Transform* t = &c.transform(); t; t = t->parent())
     for (const auto& component : t->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->registered_) return body;
+      if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->world_) return body;
   return nullptr;
 }
 
@@ -337,8 +371,8 @@ btTransform PhysicsWorld::BodyTransform(const Rigidbody& body, Vector3 position,
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
-  if (rb.registered_) return;
-  rb.registered_ = true;
+  if (rb.world_) return;
+  rb.world_ = this;
   rb.worldSlot_ = bodies_.size();
   bodies_.push_back(&rb);
   if (!rb.body_) {
@@ -357,7 +391,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
   // Colliders already in the world below this body now belong to it.
   std::vector<Collider*> adopted;
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
-    if (c->registered_ && c->body_ != &rb && FindBody(*c) == &rb) adopted.push_back(c);
+    if (c->world_ == this && c->body_ != &rb && FindBody(*c) == &rb) adopted.push_back(c);
   for (Collider* c : adopted) Detach(*c);
   for (Collider* c : adopted) {
     c->body_ = &rb;
@@ -378,12 +412,19 @@ void PhysicsWorld::Add(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
-  if (!rb.registered_) return;
+  if (rb.world_ != this) return;
   rb.velocity_ = FromBt(rb.body_->getLinearVelocity());
   rb.angularVelocity_ = FromBt(rb.body_->getAngularVelocity());
+  for (Collider* c : Unlist(rb)) {
+    // Colliders going away with the body need no new place.
+    if (!Leaving(c->gameObject())) Attach(*c);
+  }
+}
+
+std::vector<Collider*> PhysicsWorld::Unlist(Rigidbody& rb) {
   world_->removeRigidBody(rb.body_.get());
   while (rb.compound_->getNumChildShapes() > 0) rb.compound_->removeChildShapeByIndex(0);
-  rb.registered_ = false;
+  rb.world_ = nullptr;
   Rigidbody* last = bodies_.back();
   bodies_[rb.worldSlot_] = last;
   last->worldSlot_ = rb.worldSlot_;
@@ -400,14 +441,17 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
       world_->removeCollisionObject(c->object_.get());
       c->object_.reset();
     }
-    // Colliders going away with the body need no new place.
-    if (!Leaving(c->gameObject())) Attach(*c);
   }
   synced_ = false;
+  return orphans;
 }
 
+// A body freed while it still takes part. Its colliders stay listed without a place in
+// Bullet: they are on its object or below it, and so about to be freed too.
+void PhysicsWorld::Forget(Rigidbody& rb) { Unlist(rb); }
+
 void PhysicsWorld::Rebuild(Rigidbody& rb) {
-  if (rb.registered_) RebuildBody(rb);
+  if (rb.world_ == this) RebuildBody(rb);
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
@@ -490,7 +534,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
 // A fresh broadphase entry, so that pairs are judged again against the body's new shape
 // and kind.
 void PhysicsWorld::ReaddBody(Rigidbody& rb) {
-  if (!rb.registered_) return;
+  if (rb.world_ != this) return;
   btRigidBody* body = rb.body_.get();
   const btVector3 velocity = body->getLinearVelocity();
   const btVector3 spin = body->getAngularVelocity();
@@ -515,10 +559,16 @@ void PhysicsWorld::Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation
 // ---- wheels and bake jobs ----
 
 void PhysicsWorld::Add(WheelCollider& wheel) {
-  if (std::find(wheels_.begin(), wheels_.end(), &wheel) == wheels_.end()) wheels_.push_back(&wheel);
+  if (wheel.world_) return;
+  wheel.world_ = this;
+  wheels_.push_back(&wheel);
 }
 
-void PhysicsWorld::Remove(WheelCollider& wheel) { std::erase(wheels_, &wheel); }
+void PhysicsWorld::Remove(WheelCollider& wheel) {
+  if (wheel.world_ != this) return;
+  wheel.world_ = nullptr;
+  std::erase(wheels_, &wheel);
+}
 
 void PhysicsWorld::Add(PhysicsBakeJob& job) {
   if (std::find(jobs_.begin(), jobs_.end(), &job) == jobs_.end()) jobs_.push_back(&job);

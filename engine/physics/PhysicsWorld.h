@@ -110,6 +110,12 @@ class PhysicsWorld : public EngineSystem {
   };
 
   // Membership.
+  friend class Collider;
+  friend class Rigidbody;
+  void Unlist(Collider& collider);
+  std::vector<Collider*> Unlist(Rigidbody& body);
+  void Forget(Collider& collider);
+  void Forget(Rigidbody& body);
   void Attach(Collider& collider);
   void Detach(Collider& collider);
   void CreateStandalone(Collider& collider);

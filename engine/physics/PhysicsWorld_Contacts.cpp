@@ -22,7 +22,7 @@ void PhysicsWorld::GatherTouches() {
       if (contact.getDistance() > kContactOffset) continue;
       Collider* a = Resolve(manifold->getBody0(), contact.m_index0);
       Collider* b = Resolve(manifold->getBody1(), contact.m_index1);
-      if (!a || !b || a == b || !a->registered_ || !b->registered_) continue;
+      if (!a || !b || a == b || !a->world_ || !b->world_) continue;
       if (a->body_ && a->body_ == b->body_) continue;
       if (!LayersCollide(a->gameObject().layer, b->gameObject().layer)) continue;
       Vector3 normal = FromBt(contact.m_normalWorldOnB);

@@ -23,7 +23,7 @@ PhysicsWorld::QueryFilter PhysicsWorld::Filter(uint32_t mask, QueryTriggerIntera
 }
 
 bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
-  return c.registered_ && c.shape_ && LayerInMask(c.gameObject().layer, filter.mask) &&
+  return c.world_ && c.shape_ && LayerInMask(c.gameObject().layer, filter.mask) &&
          (filter.hitTriggers || !c.isTrigger_) && (!filter.ignoreBody || c.body_ != filter.ignoreBody);
 }
 

@@ -33,7 +33,7 @@ void PhysicsWorld::SyncTransforms() {
   Engine::Current().TakeMovedTransforms(moved_);
   for (Transform* moved : moved_)
     for (const auto& component : moved->gameObject().components())
-      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->registered_) SyncCollider(*c);
+      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->world_) SyncCollider(*c);
   synced_ = true;
 }
 
@@ -89,7 +89,9 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const WorldPose pose = PoseOf(c.transform());
   if (pose.lineage != c.lineage_) {
     c.lineage_ = pose.lineage;
-    if (FindBody(c) != c.body_) {
+    // A collider left without a place (its body went while its tree was being
+    // destroyed) finds one again once it is moved out of that tree.
+    if (FindBody(c) != c.body_ || (!c.body_ && !c.object_)) {
       Detach(c);
       Attach(c);
       return;

@@ -15,12 +15,14 @@ btVector3 Masked(const btVector3& v, const btVector3& factor) { return v * facto
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+  if (world_) world_->Forget(*this);
+}
 
 void Rigidbody::OnEnable() { PhysicsWorld::Current().Add(*this); }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->Remove(*this);
+  if (world_) world_->Remove(*this);
 }
 
 void Rigidbody::SetMass(float mass) {

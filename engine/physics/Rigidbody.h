@@ -120,7 +120,7 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsWorld;
   friend class WheelCollider;
-  bool inWorld() const { return registered_ && body_ != nullptr; }
+  bool inWorld() const { return world_ && body_ != nullptr; }
 
   float mass_ = 1.f;
   bool isKinematic_ = false;
@@ -131,7 +131,8 @@ class Rigidbody : public Component {
 
   std::unique_ptr<btCompoundShape> compound_;
   std::unique_ptr<btRigidBody> body_;
-  bool registered_ = false;
+  // The world it takes part in; it leaves that world when freed, in whatever state.
+  PhysicsWorld* world_ = nullptr;
   size_t worldSlot_ = 0;
   // Compound children in compound order, and the standalone colliders that follow the body.
   std::vector<Collider*> children_;

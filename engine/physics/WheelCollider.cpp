@@ -11,14 +11,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-void WheelCollider::OnEnable() {
-  PhysicsWorld::Current().Add(*this);
-  registered_ = true;
+WheelCollider::~WheelCollider() {
+  if (world_) world_->Remove(*this);
 }
 
+void WheelCollider::OnEnable() { PhysicsWorld::Current().Add(*this); }
+
 void WheelCollider::OnDisable() {
-  if (PhysicsWorld* world = PhysicsWorld::Find()) world->Remove(*this);
-  registered_ = false;
+  if (world_) world_->Remove(*this);
   grounded_ = wasGrounded_ = false;
   body_ = nullptr;
   hitCollider_.Reset();
@@ -43,7 +43,7 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 
 Rigidbody* WheelCollider::Probe(PhysicsWorld& world) {
   body_ = GetComponentInParent<Rigidbody>();
-  if (body_ && !body_->registered_) body_ = nullptr;
+  if (body_ && !body_->world_) body_ = nullptr;
   wasGrounded_ = grounded_;
   previousCompression_ = compression_;
 

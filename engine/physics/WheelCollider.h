@@ -43,6 +43,7 @@ struct WheelHit {
 // thrust on the body. The wheel turns by steerAngle degrees about the object's up axis.
 class WheelCollider : public Component {
  public:
+  ~WheelCollider() override;
   float mass = 20.f;
   float radius = 0.5f;
   float wheelDampingRate = 0.25f;
@@ -78,7 +79,7 @@ class WheelCollider : public Component {
   void Drive(float dt, int wheelsOnBody, int groundedOnBody, Vector3 gravity);
 
   Rigidbody* body_ = nullptr;
-  bool registered_ = false;
+  PhysicsWorld* world_ = nullptr;
   bool grounded_ = false;
   float compression_ = 0.f;
   float previousCompression_ = 0.f;
