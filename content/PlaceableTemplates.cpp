@@ -1,13 +1,12 @@
 #include "content/PlaceableTemplates.h"
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "bots_vehicles/EntitiesPath.h"
+#include "content/ArmsAssets.h"
 #include "content/MarkerTemplates.h"
 #include "world/Destructable.h"
 #include "content/ProceduralMeshes.h"
@@ -144,13 +143,6 @@ bool Presented() { return !Application::isDedicatedServer(); }
 
 // ---- Shared meshes and materials: built once on each peer's thread, shared by every copy.
 
-std::shared_ptr<Mesh> SharedMesh(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
-  static thread_local std::map<std::string, std::shared_ptr<Mesh>> meshes;
-  auto& mesh = meshes[key];
-  if (!mesh) mesh = make();
-  return mesh;
-}
-
 // Props carry their colours in their vertices.
 std::shared_ptr<Material> PropMaterial() {
   static thread_local std::shared_ptr<Material> material;
@@ -235,7 +227,7 @@ void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshK
   const std::string key(meshKey);
 
   Object* intact =
-      Model(*side, "Intact", SharedMesh(key + "/Intact", [&] { return ProceduralMeshes::WallPanel(shape, color); }));
+      Model(*side, "Intact", ArmsAssets::SharedMesh(key + "/Intact", [&] { return ProceduralMeshes::WallPanel(shape, color); }));
   BoxCollider* representive = nullptr;
   for (const BoxShape& block : ProceduralMeshes::PanelBlocks(shape)) {
     BoxCollider* collider = AddBox(*intact, block);
@@ -244,7 +236,7 @@ void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshK
 
   Object* damaged =
       Model(*side, "Damaged",
-            SharedMesh(key + "/Damaged", [&] { return ProceduralMeshes::BreachedWallPanel(shape, color); }));
+            ArmsAssets::SharedMesh(key + "/Damaged", [&] { return ProceduralMeshes::BreachedWallPanel(shape, color); }));
   for (const BoxShape& block : ProceduralMeshes::BreachedPanelBlocks(shape)) AddBox(*damaged, block);
   damaged->SetActive(false);
 
@@ -253,7 +245,7 @@ void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshK
   record.representive = representive;
   record.originalObjects.push_back(intact);
   record.damagedObjects.push_back(damaged);
-  const auto debrisMesh = SharedMesh(key + "/Debris", [&] { return ProceduralMeshes::Debris(color); });
+  const auto debrisMesh = ArmsAssets::SharedMesh(key + "/Debris", [&] { return ProceduralMeshes::Debris(color); });
   for (int i = 0; i < DEBRIS_PIECES; ++i) {
     const float fi = static_cast<float>(i);
     const float x = -shape.width * 0.5f + shape.width * (fi + 0.5f) / DEBRIS_PIECES;
@@ -272,13 +264,13 @@ void AddBreakableSide(Object& root, Destructable& marker, std::string_view meshK
 
 Object* MakeDecor(const DecorKind& kind) {
   Object* root = Object::Create(kind.name);
-  Model(*root, "Model", SharedMesh(std::string(kind.name), kind.mesh));
+  Model(*root, "Model", ArmsAssets::SharedMesh(std::string(kind.name), kind.mesh));
   return root;
 }
 
 Object* MakeProp(const PropKind& kind) {
   Object* root = Object::Create(kind.name);
-  Object* model = Model(*root, "Model", SharedMesh(std::string(kind.name), kind.mesh));
+  Object* model = Model(*root, "Model", ArmsAssets::SharedMesh(std::string(kind.name), kind.mesh));
   for (const BoxShape& box : kind.boxes) AddBox(*root, box);
   if (kind.capsule) AddCapsule(*root, *kind.capsule);
   // Trees face every way, each the same way on every device.
@@ -291,9 +283,9 @@ Object* MakeWreck(const WreckKind& kind) {
   Object* root = Object::Create(kind.name);
   const std::string key(kind.name);
   Object* hull = Model(*root, "Hull",
-                       SharedMesh(key + "/Hull", [&] { return ProceduralMeshes::WreckHull(kind.length, kind.width); }));
+                       ArmsAssets::SharedMesh(key + "/Hull", [&] { return ProceduralMeshes::WreckHull(kind.length, kind.width); }));
   AddBox(*hull, {{0.f, WRECK_DECK * 0.5f, 0.f}, {kind.width, WRECK_DECK, kind.length}});
-  Object* top = Model(*root, kind.topName, SharedMesh(key + "/Top", kind.top), PropMaterial(), {kind.topPosition});
+  Object* top = Model(*root, kind.topName, ArmsAssets::SharedMesh(key + "/Top", kind.top), PropMaterial(), {kind.topPosition});
   AddBox(*top, kind.topBox);
   return root;
 }
@@ -302,7 +294,7 @@ Object* MakeWreck(const WreckKind& kind) {
 void AddChimney(Object& house, const BuildingKind& kind) {
   const float height = kind.roofRise * 0.6f + 1.f;
   const std::string key(kind.name);
-  Object* chimney = Model(house, "Chimney", SharedMesh(key + "/Chimney", [&] {
+  Object* chimney = Model(house, "Chimney", ArmsAssets::SharedMesh(key + "/Chimney", [&] {
                             MeshBuilder builder;
                             builder.AddBox({0.7f, height, 0.7f}, CHIMNEY_COLOR, {{0.f, height * 0.5f, 0.f}});
                             return builder.Build("Chimney");
@@ -315,7 +307,7 @@ void AddChimney(Object& house, const BuildingKind& kind) {
 void AddGarden(Object& building, const BuildingKind& kind) {
   Object* garden = Child(building, "Garden");
   auto* guide = garden->AddComponent<MeshFilter>();
-  guide->SetSharedMesh(SharedMesh(std::string(kind.name) + "/Garden",
+  guide->SetSharedMesh(ArmsAssets::SharedMesh(std::string(kind.name) + "/Garden",
                                   [&] { return WorldLook::GardenGuide({kind.width, kind.depth}); }));
   auto* flowers = garden->AddComponent<DrawMeshInstanced>();
   flowers->geometryMesh = guide;
@@ -348,7 +340,7 @@ Object* MakeBuilding(const BuildingKind& kind) {
                      side, kind.wall, kind.material);
   }
 
-  const auto roofMesh = SharedMesh(key + "/Roof", [&] {
+  const auto roofMesh = ArmsAssets::SharedMesh(key + "/Roof", [&] {
     return ProceduralMeshes::GableRoof(kind.width + 0.8f, kind.depth + 0.8f, kind.roofRise, kind.roof, kind.wall);
   });
   Object* roof = Model(*root, "Roof", roofMesh, PropMaterial(), {{0.f, kind.wallHeight, 0.f}});
@@ -371,7 +363,7 @@ Object* MakeWall(const WallKind& kind) {
 // The cube's model is its first child, as the cube command and the map's mesh combining expect.
 Object* MakeScalableCube() {
   Object* root = Object::Create(SCALABLE_CUBE);
-  Model(*root, "Cube", SharedMesh(std::string(SCALABLE_CUBE), ProceduralMeshes::Cube), CubeMaterial());
+  Model(*root, "Cube", ArmsAssets::SharedMesh(std::string(SCALABLE_CUBE), ProceduralMeshes::Cube), CubeMaterial());
   AddBox(*root, {Vector3::zero, Vector3::one});
   return root;
 }

@@ -1,12 +1,11 @@
 #include "content/TankTemplates.h"
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "bots_vehicles/VehicleControl.h"
+#include "content/ArmsAssets.h"
 #include "content/MeshBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LayerMask.h"
@@ -77,24 +76,6 @@ const TankPlan TANKS[] = {
       {{0.f, 2.f, -2.f}, false, false, {}, false, true}}},
 };
 
-// Both tanks carry their colours in their vertices.
-std::shared_ptr<Material> TankMaterial() {
-  static thread_local std::shared_ptr<Material> material;
-  if (!material) {
-    material = std::make_shared<Material>();
-    material->name = "Props";
-    material->SetColor(Color::white);
-  }
-  return material;
-}
-
-std::shared_ptr<Mesh> SharedMesh(const std::string& key, const std::function<std::shared_ptr<Mesh>()>& make) {
-  static thread_local std::map<std::string, std::shared_ptr<Mesh>> meshes;
-  auto& mesh = meshes[key];
-  if (!mesh) mesh = make();
-  return mesh;
-}
-
 Object* Child(Object& parent, std::string_view name, Vector3 position = Vector3::zero) {
   Object* child = Object::Create(name);
   child->transform().SetParent(&parent.transform(), false);
@@ -105,7 +86,7 @@ Object* Child(Object& parent, std::string_view name, Vector3 position = Vector3:
 
 void AddModel(Object& object, std::shared_ptr<Mesh> mesh) {
   object.AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
-  object.AddComponent<MeshRenderer>()->SetSharedMaterial(TankMaterial());
+  object.AddComponent<MeshRenderer>()->SetSharedMaterial(ArmsAssets::ArmsMaterial());
 }
 
 void AddBox(Object& object, const BoxShape& box) {
@@ -160,10 +141,10 @@ Object* MakeTank(const TankPlan& plan) {
   const std::string key(plan.name);
 
   Object* hull = Child(*root, "Hull");
-  AddModel(*hull, SharedMesh(key + "/Hull", [&] { return HullMesh(plan); }));
+  AddModel(*hull, ArmsAssets::SharedMesh(key + "/Hull", [&] { return HullMesh(plan); }));
   AddBox(*hull, {{0.f, DECK * 0.5f, 0.f}, {plan.width, DECK, plan.length}});
   Object* upper = Child(*root, plan.turret ? "Turret" : "Casemate", {0.f, DECK, plan.turret ? -0.3f : -0.2f});
-  AddModel(*upper, SharedMesh(key + "/Upper", [&] { return UpperMesh(plan); }));
+  AddModel(*upper, ArmsAssets::SharedMesh(key + "/Upper", [&] { return UpperMesh(plan); }));
   BoxShape upperBox = plan.upperBox;
   upperBox.center -= upper->transform().localPosition();
   AddBox(*upper, upperBox);
@@ -188,7 +169,7 @@ Object* MakeTank(const TankPlan& plan) {
       Object* pivot = Child(*mount, layout.cannon ? "Gun" : "MachineGun" + std::to_string(i), layout.gunPivot);
       const float length = layout.cannon ? plan.gunLength : 1.1f;
       const float radius = layout.cannon ? 0.09f : 0.04f;
-      AddModel(*pivot, SharedMesh(key + "/Barrel" + std::to_string(i),
+      AddModel(*pivot, ArmsAssets::SharedMesh(key + "/Barrel" + std::to_string(i),
                                   [&] { return BarrelMesh(length, radius, key + "Barrel"); }));
       seat.weapon.isCannon = layout.cannon;
       seat.weapon.fireRate = layout.cannon ? 4.f : 0.1f;
