@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
@@ -25,6 +26,13 @@ struct BotsSession : MatchSceneSession {
     Positions positions;
     NpcManager::npcs.ForEach([&](NpcControl& bot) { positions[bot.name()] = bot.transform().position(); });
     return positions;
+  }
+  static std::vector<std::string> SeatedBots() {
+    std::vector<std::string> seated;
+    NpcManager::npcs.ForEach([&](NpcControl& bot) {
+      if (bot.currentVehicleId != 0) seated.push_back(bot.name());
+    });
+    return seated;
   }
   // Soldiers, players and bots, of a side on the host.
   int Soldiers(const std::string& team) {
@@ -70,18 +78,23 @@ TEST(BotsSession, TheHostFillsBothSidesTheBotsWalkTheirPathsAndEveryCopyAndALate
   EXPECT_EQ(session.Soldiers("Blue"), 4);
   EXPECT_TRUE(session.host.Logged("[NpcManager] NPC"));
 
-  const Positions start = session.host.Run(BotsSession::BotPositions);
+  Positions start = session.host.Run(BotsSession::BotPositions);
   std::map<std::string, float> farthest;
   ASSERT_TRUE(session.Until(
       [&] {
+        // A bot that the manager gives a seat in its side's tank rides instead.
+        for (const std::string& key : session.host.Run(BotsSession::SeatedBots)) {
+          start.erase(key);
+          farthest.erase(key);
+        }
         for (const auto& [key, at] : session.host.Run(BotsSession::BotPositions))
           if (start.count(key)) farthest[key] = std::max(farthest[key], Vector3::Distance(at, start.at(key)));
         for (const auto& [key, reach] : farthest)
           if (reach < 20.f) return false;
-        return farthest.size() == start.size();
+        return !start.empty() && farthest.size() == start.size();
       },
       40 * 60))
-      << "each bot walks at least 20 m along its path";
+      << "each bot on foot walks at least 20 m along its path";
   session.ExpectCopiesWhereTheHostHasThem(session.client1);
 
   // One bot took damage that a joiner never saw.
