@@ -3,6 +3,7 @@
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
 #include "bots_vehicles/NpcRules.h"
+#include "bots_vehicles/VehicleControl.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
@@ -108,8 +109,9 @@ bool NpcControl::CombatSeated() {
     obstacleCoolDown = OBSTACLE_WAIT;
     return false;
   }
-  // The seat's gun fires from the vehicle's own frame once the vehicles take the window.
   shootSlowdown = NpcRules::SeatedCadence(difficulty, Random::Source());
+  // The seat's gun fires from the vehicle's own frame while the window is open.
+  if (VehicleControl* vehicle = currentVehicle.get()) vehicle->LocalShoot(currentVehicleSeat);
   return true;
 }
 

@@ -91,7 +91,8 @@ void VehicleControl::EjectSeats() {
       bot->currentVehicleSeat = -1;
       bot->currentVehicle = nullptr;
       occupant.transform().SetParent(nullptr);
-      bot->health = 0;
+      bot->KillMe();
+      bot->SetNPCColliders(true);
       seat.npc = nullptr;
     }
   }

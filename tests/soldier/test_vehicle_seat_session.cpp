@@ -2,14 +2,18 @@
 // side's tank and drives it, and its state reaches every copy through the host, which relays
 // only the driver's believable texts; soldiers board and leave by the host's rules; a held
 // repair heals once; a joiner sees the tank's health; and a destroyed tank leaves its crew
-// behind, dead, on every copy.
+// behind, dead, on every copy; bots crew their side's tanks and fire its guns.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/NpcManager.h"
 #include "bots_vehicles/VehicleControl.h"
 #include "bots_vehicles/VehiclesManager.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody.h"
@@ -225,6 +229,70 @@ TEST(VehicleSeatSession, AHeldRepairHealsOnceAJoinerSeesTheHealthAndADestroyedTa
       EXPECT_LE(driver->Health(), 0);
       EXPECT_EQ(VehicleSession::SeatOf(session.tanker).currentVehicleId, 0u);
       EXPECT_FALSE(VehicleSession::SeatOf(session.tanker).IsInVehicle());
+    });
+}
+TEST(VehicleSeatSession, BotsCrewTheirSidesTanksOnEveryCopyAGunnerFiresAtAnEnemyInRangeAndItsEndLeavesThemDead) {
+  VehicleSession session;
+  // Six soldiers: whichever sides the two players take, each side has a bot.
+  session.host.Run([] { SettingsStore::SetInt("MaxNpc", 6); });
+  session.JoinAll({&session.client1});
+
+  // A seated bot of each side: the one whose gun is watched, and the enemy tank it fires at.
+  struct Crewman {
+    std::string bot;
+    uint32_t tank = 0;
+    int seat = -1;
+  } gunner, enemy;
+  const auto seatedOn = [](Peer& peer, const Crewman& crewman) {
+    return peer.Run([&] {
+      const VehicleControl* vehicle = VehicleSession::Tank(crewman.tank);
+      const NpcControl* npc = NpcManager::GetNpc(crewman.bot);
+      return vehicle && npc && npc->transform().parent() == vehicle->vehicleSeats[crewman.seat].seat.get() &&
+             vehicle->vehicleSeats[crewman.seat].npc.get() == npc && npc->IsInVehicle();
+    });
+  };
+  ASSERT_TRUE(session.Until([&] {
+    session.host.Run([&] {
+      gunner = enemy = {};
+      for (VehicleControl* vehicle : VehiclesManager::vehicles.Values())
+        for (const VehicleControl::VehicleSeat& place : vehicle->vehicleSeats)
+          if (const NpcControl* npc = place.npc.get()) {
+            Crewman& crewman = gunner.tank == 0 || NpcManager::GetNpc(gunner.bot)->team == npc->team ? gunner : enemy;
+            crewman = {npc->name(), vehicle->netId(), place.seatID};
+          }
+    });
+    return enemy.tank != 0 && seatedOn(session.host, gunner) && seatedOn(session.client1, gunner);
+  }, 60 * 60)) << "bots board free seats of their sides' tanks on every copy";
+  session.host.Run([&] {
+    EXPECT_TRUE(VehicleSession::Tank(gunner.tank)->forNpc);
+    EXPECT_LE(gunner.seat, 1) << "a driver's or a gunner's seat";
+    EXPECT_FALSE(NpcManager::GetNpc(gunner.bot)->bodyCollider->enabled());
+  });
+
+  // The enemy's tank drives up to 8 m before the gun.
+  session.host.Run([&] {
+    const Transform& gun = *VehicleSession::Tank(gunner.tank)->vehicleSeats[gunner.seat].weapon.weaponTransform;
+    Vector3 ahead = gun.forward();
+    ahead.y = 0.f;
+    VehicleSession::Tank(enemy.tank)->GetRigidbody()->SetPosition(gun.position() + ahead.normalized() * 8.f);
+  });
+  EXPECT_TRUE(session.Until([&] {
+    return session.host.Run(
+        [&] { return VehicleSession::Tank(gunner.tank)->vehicleSeats[gunner.seat].weapon.isShooting > 0.f; });
+  }, 15 * 60)) << "the seated bot opens its seat gun's window";
+
+  session.host.Run([&] { NetworkServer::Destroy(&VehicleSession::Tank(gunner.tank)->gameObject()); });
+  session.Frames(10);
+  for (Peer* peer : {&session.host, &session.client1})
+    peer->Run([&] {
+      EXPECT_FALSE(VehicleSession::Tank(gunner.tank)) << peer->name();
+      const NpcControl* npc = NpcManager::GetNpc(gunner.bot);
+      ASSERT_TRUE(npc) << "the crew outlives its tank on " << peer->name();
+      EXPECT_EQ(npc->transform().parent(), nullptr);
+      EXPECT_LE(npc->health, 0);
+      EXPECT_EQ(npc->currentVehicleId, 0u);
+      EXPECT_FALSE(npc->IsInVehicle());
+      EXPECT_TRUE(npc->bodyCollider->enabled()) << "its colliders back on";
     });
 }
 }  // namespace
