@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   if (pipe(pipeEnds) != 0) return;
   pid_ = fork();
   if (pid_ == 0) {
+    // Its own process group, so that killing it takes what it started too (xvfb-run's
+    // client); and it dies with the test if the test is killed.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     dup2(pipeEnds[1], STDOUT_FILENO);
     dup2(pipeEnds[1], STDERR_FILENO);
     close(pipeEnds[0]);
@@ -25,6 +30,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  // Also here, so that the group exists before the destructor can kill it.
+  if (pid_ > 0) setpgid(pid_, 0);
   close(pipeEnds[1]);
   output_ = pipeEnds[0];
   if (pid_ < 0) return;
@@ -33,7 +40,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0 && !WaitForExit(std::chrono::milliseconds(0))) {
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);
     WaitForExit(std::chrono::seconds(10));
   }
   if (reader_.joinable()) reader_.join();

@@ -10,7 +10,8 @@
 #include <vector>
 
 // A program started by a test, its standard output and error read line by line on a thread
-// of their own. The destructor kills it if it still runs, so no test leaves one behind.
+// of their own. The destructor kills it and what it started if it still runs, so no test
+// leaves one behind.
 class ChildProcess {
  public:
   ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
