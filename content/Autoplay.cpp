@@ -87,16 +87,16 @@ void Autoplay::BoardNearbyTank(const PlayerControl& local) {
   seat->GetInOutVehicle();
 }
 
-void Autoplay::Begin(std::vector<std::string> say) {
+void Autoplay::Begin(AutoplayOrders orders) {
   Object* player = Object::Create("Autoplay");
   Object::DontDestroyOnLoad(player);
-  player->AddComponent<Autoplay>()->say_ = std::move(say);
+  player->AddComponent<Autoplay>()->orders_ = std::move(orders);
 }
 
 void Autoplay::Say() {
   PlayerHUD* hud = PlayerControl::Local->GetPlayerHud();
-  if (!deployed_ || said_ >= say_.size() || !hud || hud->chatCoolDown >= 0.f) return;
-  hud->ChatFilter(say_[said_++]);
+  if (!deployed_ || said_ >= orders_.say.size() || !hud || hud->chatCoolDown >= 0.f) return;
+  hud->ChatFilter(orders_.say[said_++]);
   // By its number: a line may hold the admin code, which is never logged.
   Log::Info("[autoplay] typed chat line " + std::to_string(said_));
 }
@@ -118,6 +118,7 @@ void Autoplay::Update() {
   }
   Say();
   if (local->ready) {
+    if (orders_.standStill) return;
     BoardNearbyTank(*local);
     Fight(*local);
     return;

@@ -14,10 +14,17 @@ class PlayerControl;
 // logged. Once the soldier has first deployed it types the chat lines it was given into the
 // HUD's chat field, in order, each once the field takes a line again, and logs each by its
 // number. It lives across scene loads, so it plays every match of the run.
+struct AutoplayOrders {
+  std::vector<std::string> say;
+  // Deploys and then keeps its hands off: a staged picture wants the soldier where it
+  // deployed, unseen by the enemy its shots would call.
+  bool standStill = false;
+};
+
 class Autoplay : public Component {
  public:
   // Makes the player, kept across scene loads.
-  static void Begin(std::vector<std::string> say = {});
+  static void Begin(AutoplayOrders orders = {});
   void Update() override;
   void OnDisable() override;
 
@@ -34,6 +41,6 @@ class Autoplay : public Component {
   bool wasReady_ = false;
   bool firing_ = false;
   bool deployed_ = false;
-  std::vector<std::string> say_;
+  AutoplayOrders orders_;
   size_t said_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "match/FeedRules.h"
 #include "match/GameManager.h"
 #include "match/Minimap.h"
@@ -28,15 +29,16 @@ constexpr float FAR_ENEMY = 160.f;
 // A network id no connection of this run gets.
 constexpr uint32_t FIRST_STAGED_ID = 9000;
 
-// An enemy soldier of the "Red" team standing at `at`, registered as players are, so that
-// the feeds name it and the minimap marks it.
-PlayerControl* StandEnemy(const std::string& name, Vector3 at, Quaternion facing, uint32_t id) {
+// An enemy soldier of `team` standing at `at`, registered as players are, so that the feeds
+// name it and the minimap marks it.
+PlayerControl* StandEnemy(const std::string& name, const std::string& team, Vector3 at, Quaternion facing,
+                          uint32_t id) {
   Object* object = Object::Instantiate("Player", at, facing);
   auto* enemy = object->GetComponent<PlayerControl>();
   enemy->SetupPlayer();
   object->name = PlayersManager::KeyOf(id);
   enemy->_playerID = name;
-  enemy->team = "Red";
+  enemy->team = team;
   enemy->ready = true;
   // Seen through the look ray a moment ago.
   enemy->exposeTimer = 30.f;
@@ -65,9 +67,11 @@ class HudDirector : public Component {
     const Transform& me = local.transform();
     const Vector3 ahead = me.position() + me.forward() * ENEMY_AHEAD + me.right() * ENEMY_ASIDE;
     const Quaternion facingMe = Quaternion::LookRotation(-me.forward());
-    StandEnemy("Fritz", GroundUnder(ahead).value_or(ahead), facingMe, FIRST_STAGED_ID);
+    // The side the player did not join, whichever that was.
+    const std::string enemies = local.team == "Red" ? "Blue" : "Red";
+    StandEnemy("Fritz", enemies, GroundUnder(ahead).value_or(ahead), facingMe, FIRST_STAGED_ID);
     const Vector3 far = me.position() - me.forward() * FAR_ENEMY;
-    StandEnemy("Hans", GroundUnder(far).value_or(far), facingMe, FIRST_STAGED_ID + 1);
+    StandEnemy("Hans", enemies, GroundUnder(far).value_or(far), facingMe, FIRST_STAGED_ID + 1);
 
     if (InputField* chat = local.GetPlayerHud()->chatInput.get()) chat->onEndEdit.Invoke("Push on to the church!");
     // The line comes back from the host into the chat feed.
@@ -75,23 +79,28 @@ class HudDirector : public Component {
     GameManager& match = *GameManager::Instance;
     match.CreateFeed(local.name(), PlayersManager::KeyOf(FIRST_STAGED_ID + 1), DamageType::bullet,
                      static_cast<int>(WeaponModel::Kar98k), true);
+    holding_ = true;
     match.AddScoreFeedHistory("Hans", "KILL", 50);
     match.AddScoreFeedHistory("Hans", "HEADSHOT", 25);
     co_await WaitUntil([] { return GameManager::Instance->scoreFeedHistory.empty(); });
     Log::Info("[hedgerow] the HUD shows its feeds");
     shown = true;
-    holding_ = true;
   }
 
-  // The score feed's lines fade in real time, which a busy machine may spend before the
-  // picture is taken: they are held at full strength from here on.
-  void Update() override {
+  // The score feed's lines fade in real time, and one slow frame of a busy machine may spend
+  // a line before the picture is taken: every line that has been given its text is held at
+  // full strength, after the feed's own step of the frame.
+  void LateUpdate() override {
     if (!holding_) return;
     GameManager* match = GameManager::Instance;
     if (!match) return;
     match->scoreFeedTimer = FeedRules::SCORE_FEED_TIME;
-    for (GameManager::ScoreFeedTextPool& line : match->scoreFeedTextPool)
-      if (line.scoreTimer > 0.f) line.scoreTimer = FeedRules::SCORE_FEED_TIME;
+    for (GameManager::ScoreFeedTextPool& line : match->scoreFeedTextPool) {
+      Text* text = line.scoreText.get();
+      if (!text || text->text.empty()) continue;
+      line.scoreTimer = FeedRules::SCORE_FEED_TIME;
+      text->color.a = 1.f;
+    }
   }
 
   bool holding_ = false;
@@ -102,7 +111,7 @@ bool HudView::Shown() { return shown; }
 
 void HudView::Start() {
   shown = false;
-  Autoplay::Begin();
+  Autoplay::Begin({.standStill = true});
   Object* director = Object::Create("HudView");
   Object::DontDestroyOnLoad(director);
   director->AddComponent<HudDirector>();

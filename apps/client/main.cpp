@@ -77,7 +77,7 @@ int Run(const ClientOptions& options, const char* argv0) {
     }
     ready = chosen->ready;
   }
-  if (options.autoplay) Autoplay::Begin(options.say);
+  if (options.autoplay) Autoplay::Begin({.say = options.say});
   Log::Info("[hedgerow] started into " + view + (options.headless ? " without a window" : ""));
 
   bool failed = false;
