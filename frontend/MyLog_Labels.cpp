@@ -1,8 +1,10 @@
 // The texts of the debug console's boxes and labels, and what they read of the entities.
+#include "bots_vehicles/EntitiesPath.h"
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/VehicleControl.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "frontend/MyLog.h"
 #include "soldier/Gadget.h"
 #include "soldier/InventoryItem.h"
@@ -91,8 +93,18 @@ MyLog::SoldierFacts MyLog::FactsOf(const PlayerControl& player) {
 }
 
 MyLog::BotFacts MyLog::FactsOf(const NpcControl& bot) {
-  BotFacts facts{.name = bot.name(), .health = bot.Health()};
+  const Transform* enemy = bot._Enemy.get();
+  BotFacts facts{.name = bot.name(),
+                 .health = bot.Health(),
+                 .enemy = enemy ? enemy->gameObject().name : std::string(),
+                 .reachedPathTimer = bot.reachedPathTimer,
+                 .fightStruggle = bot.fightStruggle,
+                 .stuckTimer = bot.stuckTimer,
+                 .directionToEnemy = bot.directionToEnemy,
+                 .shootRange = bot.shootRange};
   if (bot.inventoryProp) facts.held = HeldOf(*bot.inventoryProp);
+  if (const EntitiesPath* path = bot.myPath.get())
+    facts.path = BotFacts::Path{bot.currentPathPoint, static_cast<int>(path->pathPoints.size())};
   return facts;
 }
 

@@ -3,14 +3,13 @@
 // console, which starts off and which only the host's own player and admins may switch on.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "bots_vehicles/EntitiesPath.h"
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
 #include "engine/core/SettingsStore.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/net/NetworkClient.h"
@@ -28,34 +27,22 @@
 #include "tests/soldier/MatchSceneSession.h"
 
 namespace {
-// A bot that stays where it is put: a networked object with the bot component on a body that
-// nothing moves, registered on every copy by its network id as the bots are.
-constexpr const char* STAND_IN_BOT = "StandInBot";
-
 struct AdminToolsSession : MatchSceneSession {
-  AdminToolsSession() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      Templates::Register(STAND_IN_BOT, [] {
-        Object* bot = Object::Create(STAND_IN_BOT);
-        bot->AddComponent<NetworkIdentity>();
-        auto* npc = bot->AddComponent<NpcControl>();
-        auto* body = bot->AddComponent<Rigidbody>();
-        body->SetIsKinematic(true);
-        npc->myRigid = body;
-        return bot;
-      });
-    });
-    for (Peer* peer : {&host, &client1}) peer->Run([] { NetworkClient::RegisterPrefab(STAND_IN_BOT); });
-  }
-
-  // A bot spawned by the host at that place; its network id.
+  // A bot of the shipped template spawned by the host at that place, held there so that the
+  // distances the console and the camera go by stay exact; its network id.
   uint32_t SpawnBot(Vector3 at) {
     const uint32_t id = host.Run([&] {
-      Object* bot = Object::Instantiate(STAND_IN_BOT, at, Quaternion::identity);
+      Object* bot = Object::Instantiate(std::string(NpcManager::NPC_TEMPLATE), at, Quaternion::identity);
       NetworkServer::Spawn(bot);
       return bot->GetComponent<NetworkIdentity>()->netId();
     });
+    EXPECT_TRUE(Until([&] {
+      return host.Run([&] {
+        const NpcControl* npc = NpcManager::GetNpcById(id);
+        return npc && npc->myRigid;
+      });
+    })) << "the bot has started on the host";
+    host.Run([&] { NpcManager::GetNpcById(id)->myRigid->SetIsKinematic(true); });
     EXPECT_TRUE(Until([&] { return client1.Run([&] { return NpcManager::GetNpcById(id) != nullptr; }); }));
     return id;
   }
@@ -77,10 +64,11 @@ struct AdminToolsSession : MatchSceneSession {
   }
 };
 
-bool HasLabelFor(const std::vector<std::string>& labels, const std::string& name) {
+// The label drawn for that entity key, empty when none was.
+std::string LabelFor(const std::vector<std::string>& labels, const std::string& name) {
   for (const std::string& label : labels)
-    if (label.starts_with(name + " [")) return true;
-  return false;
+    if (label.starts_with(name + " [")) return label;
+  return "";
 }
 
 TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerInspectsABotAndSeesLabelsNearIt) {
@@ -143,8 +131,17 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
     EXPECT_TRUE(left[3].text.ends_with("[Logger] Enabled debug</color>"));
 
     const std::vector<std::string> labels = AdminToolsSession::EntityLabels();
-    EXPECT_TRUE(HasLabelFor(labels, NpcManager::KeyOf(bot))) << "about 11 m from the camera";
-    EXPECT_FALSE(HasLabelFor(labels, NpcManager::KeyOf(far))) << "more than 30 m away";
+    const std::string label = LabelFor(labels, NpcManager::KeyOf(bot));
+    EXPECT_NE(label, "") << "about 11 m from the camera";
+    EXPECT_EQ(LabelFor(labels, NpcManager::KeyOf(far)), "") << "more than 30 m away";
+    // What the bot is about: its hand item and the place on the path it took.
+    const NpcControl& npc = *NpcManager::GetNpcById(bot);
+    ASSERT_TRUE(npc.myPath) << "a bot takes one of its side's paths of the map";
+    const std::string path = "\nPath [" + std::to_string(npc.currentPathPoint) + "/" +
+                             std::to_string(npc.myPath->pathPoints.size()) + "]";
+    EXPECT_NE(label.find(path), std::string::npos) << label;
+    EXPECT_TRUE(label.find("\nweapon [") != std::string::npos || label.find("\ngadget [") != std::string::npos)
+        << label;
   });
 
   // The chat command switches it too, and says so.

@@ -1,14 +1,18 @@
 // The debug console: what it keeps of the log, when it clears, and the texts of its boxes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bots_vehicles/EntitiesPath.h"
+#include "bots_vehicles/NpcControl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/GUILayout.h"
 #include "frontend/MyLog.h"
 
@@ -136,6 +140,23 @@ TEST(DebugConsoleRules, ABotsLabelShowsItsStateAndItsPathOnlyWhenItHasOne) {
       {Bot{.name = "NPC4", .health = 5, .directionToEnemy = {0, 0, 80}, .shootRange = 100.f}, "NPC4 [5]"},
   };
   for (const Case& c : cases) EXPECT_EQ(MyLog::BotLabel(c.bot), c.label);
+}
+
+TEST_F(DebugConsole, ABotsLabelReadsItsEnemyPathTimersAndRange) {
+  NpcControl& bot = *Object::Create("NPC4")->AddComponent<NpcControl>();
+  bot.health = 87;
+  bot._Enemy = &Object::Create("Player2")->transform();
+  EntitiesPath& path = *Object::Create("Path_1")->AddComponent<EntitiesPath>();
+  path.SetupPoints(std::nullopt);
+  bot.myPath = &path;
+  bot.currentPathPoint = 2;
+  bot.reachedPathTimer = 45.f;
+  bot.fightStruggle = 6.f;
+  bot.stuckTimer = -1.f;
+  bot.directionToEnemy = {0.f, 0.f, 120.f};
+  bot.shootRange = 100.f;
+  EXPECT_EQ(MyLog::BotLabel(MyLog::FactsOf(bot)),
+            "NPC4 [87]\nEnemy [Player2]\nPath [2/6] [15]\n>Can't Shoot<\n>Trying<\n>Target too far<");
 }
 
 TEST(DebugConsoleRules, ATanksLabelListsItsSeatsByRole) {
