@@ -90,7 +90,7 @@ void MyLog::ToggleLog() {
     DisableLog();
   if (!GameManager::Instance || !MapManager::Instance) return;
   for (const Ref<EntitiesPath>& path : MapManager::Instance->entitiesPath)
-    if (EntitiesPath* each = path.get()) each->gameObject().SetActive(debug);
+    if (EntitiesPath* each = path.get()) each->SetEnabled(debug);
 }
 
 void MyLog::EnableLog() {

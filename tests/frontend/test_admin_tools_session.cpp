@@ -3,6 +3,7 @@
 // console, which starts off and which only the host's own player and admins may switch on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "soldier/PlayerHUD.h"
 #include "tests/match/FeedLines.h"
 #include "tests/soldier/MatchSceneSession.h"
+#include "world/MapManager.h"
 
 namespace {
 struct AdminToolsSession : MatchSceneSession {
@@ -63,6 +65,12 @@ struct AdminToolsSession : MatchSceneSession {
     return labels;
   }
 };
+
+// The map's bot paths whose component is switched on.
+size_t ShownPaths() {
+  const std::vector<Ref<EntitiesPath>>& paths = MapManager::Instance->entitiesPath;
+  return std::count_if(paths.begin(), paths.end(), [](const Ref<EntitiesPath>& path) { return path->enabled(); });
+}
 
 // The label drawn for that entity key, empty when none was.
 std::string LabelFor(const std::vector<std::string>& labels, const std::string& name) {
@@ -122,6 +130,8 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
   EXPECT_FALSE(session.client1.Run([] { return MyLog::instance->debug; }));
   session.host.Run([&] {
     EXPECT_TRUE(MyLog::instance->debug);
+    EXPECT_EQ(ShownPaths(), MapManager::Instance->entitiesPath.size()) << "the bot paths show with the console";
+    EXPECT_GT(ShownPaths(), 0u);
     const std::vector<GuiArea>& frame = GuiSystem::Current().frame();
     ASSERT_FALSE(frame.empty());
     const std::vector<GuiElement>& left = frame[0].elements;
@@ -150,6 +160,7 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
   session.host.Run([] {
     EXPECT_FALSE(MyLog::instance->debug);
     EXPECT_EQ(FeedLines().front(), "You have disabled debug.");
+    EXPECT_EQ(ShownPaths(), 0u);
   });
 
   // The pause menu ends the inspection.
