@@ -45,7 +45,7 @@ bool MaySwitch() {
 
 template <class T>
 bool NearCamera(const T& entity, const Vector3& camera) {
-  return Vector3::Distance(entity.transform().position(), camera) < MyLog::LABEL_DISTANCE;
+  return MyLog::WithinLabelDistance(entity.transform().position(), camera);
 }
 
 void LabelArea(const Camera& camera, const Vector3& point, Vector2 size, const std::string& text) {
@@ -55,6 +55,10 @@ void LabelArea(const Camera& camera, const Vector3& point, Vector2 size, const s
   GUILayout::EndArea();
 }
 }  // namespace
+
+bool MyLog::WithinLabelDistance(const Vector3& entity, const Vector3& camera) {
+  return Vector3::Distance(entity, camera) < LABEL_DISTANCE;
+}
 
 void MyLog::Awake() {
   instance = this;

@@ -104,6 +104,9 @@ class MyLog : public Component {
   static std::string BotLabel(const BotFacts& bot);
   static std::string VehicleLabel(const VehicleFacts& vehicle);
 
+  // An entity standing there gets a label for a camera standing there.
+  static bool WithinLabelDistance(const Vector3& entity, const Vector3& camera);
+
   static SoldierFacts FactsOf(const PlayerControl& player);
   static BotFacts FactsOf(const NpcControl& bot);
   static VehicleFacts FactsOf(const VehicleControl& vehicle);

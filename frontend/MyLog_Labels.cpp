@@ -113,7 +113,10 @@ MyLog::VehicleFacts MyLog::FactsOf(const VehicleControl& vehicle) {
                      .health = vehicle.health,
                      .type = vehicle.vehicleType,
                      .model = vehicle.vehicleModel,
-                     .repairing = vehicle.gettingRepaired > 0.f};
+                     .speed = vehicle.GetRigidbodyVelocityMag(),
+                     .topSpeed = vehicle.GetTopSpeed(),
+                     .repairing = vehicle.gettingRepaired > 0.f,
+                     .serverIdleTimer = vehicle.serverIdleTimer};
   if (const std::vector<VehicleControl::VehicleSeat>* seats = vehicle.GetVehicleSeats())
     for (const VehicleControl::VehicleSeat& seat : *seats) {
       const PlayerControl* player = seat.player.get();

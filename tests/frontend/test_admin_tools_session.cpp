@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "bots_vehicles/EntitiesPath.h"
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehiclesManager.h"
+#include "content/TankTemplates.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
@@ -49,6 +53,17 @@ struct AdminToolsSession : MatchSceneSession {
     return id;
   }
 
+  // A tank of the shipped template spawned by the host at that place; its network id.
+  uint32_t SpawnTank(Vector3 at) {
+    const uint32_t id = host.Run([&] {
+      Object* tank = Object::Instantiate(std::string(TankTemplates::JAGDPANTHER), at, Quaternion::identity);
+      NetworkServer::Spawn(tank);
+      return tank->GetComponent<NetworkIdentity>()->netId();
+    });
+    EXPECT_TRUE(Until([&] { return host.Run([&] { return VehiclesManager::GetVehicle(id) != nullptr; }); }));
+    return id;
+  }
+
   void Frames(int frames) { Until([] { return false; }, frames); }
 
   // Typed into the chat field, as the field hands it over when editing ends.
@@ -75,16 +90,18 @@ size_t ShownPaths() {
 // The label drawn for that entity key, empty when none was.
 std::string LabelFor(const std::vector<std::string>& labels, const std::string& name) {
   for (const std::string& label : labels)
-    if (label.starts_with(name + " [")) return label;
+    if (label.starts_with(name + " [") || label.starts_with(name + "[")) return label;
   return "";
 }
 
 TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerInspectsABotAndSeesLabelsNearIt) {
   AdminToolsSession session;
   session.JoinAll({&session.client1});
-  const Vector3 near{40.f, 60.f, 40.f};
+  // Just over the ground, where the tank 12 m away comes to rest.
+  const Vector3 near{40.f, 8.f, 40.f};
   const uint32_t bot = session.SpawnBot(near);
   const uint32_t far = session.SpawnBot(near + Vector3(0.f, 0.f, 45.f));
+  const uint32_t tank = session.SpawnTank(near + Vector3(0.f, 0.f, -12.f));
 
   // The host's own beat gathers every player and bot the match registers.
   ASSERT_TRUE(session.Until([&] {
@@ -152,6 +169,14 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
     EXPECT_NE(label.find(path), std::string::npos) << label;
     EXPECT_TRUE(label.find("\nweapon [") != std::string::npos || label.find("\ngadget [") != std::string::npos)
         << label;
+    // The empty tank at rest on the ground: its top speed, its four seats, and the host's count
+    // toward burning it.
+    const std::string tankLabel = LabelFor(labels, VehiclesManager::KeyOf(tank));
+    EXPECT_TRUE(std::regex_match(tankLabel, std::regex(VehiclesManager::KeyOf(tank) +
+                                                       R"(\[100\]\ntank \[jagdpanther\]\nSpeed \[0/12\])"
+                                                       R"(\nDriver - \[Empty\]\nGunner - \[Empty\]\nPass - \[Empty\])"
+                                                       R"(\nPass - \[Empty\]\nServer idle \[5\d\])")))
+        << tankLabel;
   });
 
   // The chat command switches it too, and says so.

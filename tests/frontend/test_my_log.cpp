@@ -7,12 +7,14 @@
 
 #include "bots_vehicles/EntitiesPath.h"
 #include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/VehicleControl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/GUILayout.h"
 #include "frontend/MyLog.h"
 
@@ -104,6 +106,18 @@ TEST_F(DebugConsole, WithoutALocalPlayerOrAMatchOnlyTheLogIsDrawnAtTheLeft) {
   EXPECT_EQ(frame[0].elements[0].text, console.myLog);
 }
 
+TEST(DebugConsoleRules, OnlyEntitiesNearerThanThirtyMetresGetALabel) {
+  const Vector3 camera{5.f, 2.f, -1.f};
+  struct Case {
+    Vector3 offset;
+    bool labelled;
+  };
+  const std::vector<Case> cases = {
+      {{0.f, 0.f, 0.f}, true}, {{0.f, 0.f, 29.9f}, true}, {{18.f, 0.f, 24.f}, false}, {{0.f, -45.f, 0.f}, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MyLog::WithinLabelDistance(camera + c.offset, camera), c.labelled) << c.offset.magnitude() << " m";
+}
+
 TEST(DebugConsoleRules, TheOwnPlayerBoxAndTheSoldiersLabel) {
   EXPECT_EQ(MyLog::OwnPlayerBox(7, "Rook", 87, {1.f, 2.25f, -3.f}, {0.f, 270.f, 359.96f}),
             "[7]Rook (87)\n(1.0, 2.2, -3.0)\n(0.0, 270.0, 360.0)");
@@ -174,5 +188,24 @@ TEST(DebugConsoleRules, ATanksLabelListsItsSeatsByRole) {
   tank.serverIdleTimer = 20.f;
   EXPECT_EQ(MyLog::VehicleLabel(tank),
             "Vehicle9[64]\ntank [shermanFirefly]\nSpeed [13/40.5]\n>Repairing<\nServer idle [40]");
+}
+
+TEST_F(DebugConsole, ATanksLabelReadsItsSpeedTopSpeedSeatsAndIdleTime) {
+  Object& hull = *Object::Create("Vehicle9");
+  hull.AddComponent<Rigidbody>()->SetVelocity({3.f, 0.f, 4.f});
+  VehicleControl& tank = *hull.AddComponent<VehicleControl>();
+  tank.vehicleModel = VehicleModel::shermanFirefly;
+  tank.topSpeed = 11.f;
+  tank.health = 64;
+  tank.serverIdleTimer = 20.f;
+  tank.vehicleSeats.resize(3);
+  tank.vehicleSeats[1].weapon.weaponTransform = &Object::Create("Gun")->transform();
+  tank.vehicleSeats[2].npc = Object::Create("NPC5")->AddComponent<NpcControl>();
+  EXPECT_EQ(MyLog::VehicleLabel(MyLog::FactsOf(tank)),
+            "Vehicle9[64]\ntank [shermanFirefly]\nSpeed [5/11]\nDriver - [Empty]\nGunner - [Empty]\nPass - [NPC5]"
+            "\nServer idle [40]");
+  tank.vehicleType = VehicleType::jeep;
+  EXPECT_EQ(MyLog::VehicleLabel(MyLog::FactsOf(tank)), "Vehicle9[64]\njeep [shermanFirefly]\nSpeed [0/0]\nServer idle [40]")
+      << "only a tank moves and has seats";
 }
 }  // namespace
