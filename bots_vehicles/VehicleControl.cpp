@@ -6,6 +6,7 @@
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/TankControl.h"
 #include "bots_vehicles/VehicleSeatRules.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -90,12 +91,29 @@ void VehicleControl::RepairVehicle(int amount) {
     if (PlayerHUD* hud = seat.player ? seat.player->GetPlayerHud() : nullptr) hud->FlashHealth();
 }
 
+float VehicleControl::GetTopSpeed() const {
+  const TankControl* tank = vehicleType == VehicleType::tank ? tankControl.get() : nullptr;
+  return tank ? tank->topSpeed : 0.f;
+}
+
+float VehicleControl::GetThrust() const {
+  const TankControl* tank = vehicleType == VehicleType::tank ? tankControl.get() : nullptr;
+  return tank ? tank->GetThrust() : 0.f;
+}
+
+float VehicleControl::GetSteer() const {
+  const TankControl* tank = vehicleType == VehicleType::tank ? tankControl.get() : nullptr;
+  return tank ? tank->GetSteer() : 0.f;
+}
+
 void VehicleControl::LocalShoot(int seatID) {
   if (vehicleType != VehicleType::tank || seatID < 0 || static_cast<size_t>(seatID) >= vehicleSeats.size()) return;
   VehicleSeat& seat = vehicleSeats[seatID];
   if (seat.weapon.overheated) return;
-  const PlayerControl* occupant = seat.player.get();
-  seat.weapon.isShooting = occupant && occupant == PlayerControl::Local ? LOCAL_TRIGGER : REMOTE_TRIGGER;
+  if (const PlayerControl* occupant = seat.player.get())
+    seat.weapon.isFiring = occupant == PlayerControl::Local ? LOCAL_TRIGGER : REMOTE_TRIGGER;
+  else if (seat.npc)
+    seat.weapon.isFiring = REMOTE_TRIGGER;
 }
 
 void VehicleControl::ResolveOccupants() {
@@ -111,8 +129,11 @@ void VehicleControl::ResolveOccupants() {
     seat.seatID = static_cast<int32_t>(i);
     Transform* attach = seat.seat.get();
     if (!attach || attach->childCount() == 0) {
+      // A seat that has just emptied lets its gun's loop end.
+      const bool emptied = SeatManned(seat);
       seat.player = nullptr;
       seat.npc = nullptr;
+      if (emptied) WeaponSound(seat, false);
       continue;
     }
     const std::string& key = attach->GetChild(0)->gameObject().name;
@@ -131,8 +152,11 @@ void VehicleControl::ResolveOccupants() {
 }
 
 void VehicleControl::RunSeat(VehicleSeat& seat) {
-  if (!seat.weapon.weaponTransform || gettingRepaired != 0.f) return;
-  if (seat.weapon.isShooting > 0.f) seat.weapon.isShooting = std::max(0.f, seat.weapon.isShooting - Time::deltaTime);
+  if (seat.weapon.weaponTransform && gettingRepaired == 0.f) {
+    WeaponShootLogic(seat);
+    WeaponAimLogic(seat);
+  }
+  if (seat.player && seat.player.get() == PlayerControl::Local) InteriorLogic(seat);
 }
 
 bool VehicleControl::SeatManned(const VehicleSeat& seat) const { return seat.player || seat.npc; }

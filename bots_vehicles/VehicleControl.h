@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,13 +12,17 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "match/SharedTypes.h"
 
+class AudioClip;
 class AudioSource;
 class NpcControl;
 class Object;
+class ParticleSystem;
 class PlayerControl;
 class Projector;
 class Rigidbody;
+class TankControl;
 class Transform;
+class VehicleDamage;
 
 // The networked component of a vehicle: its kind and model, health, repair state and
 // seats. A seat is occupied exactly when its attach point has a child; the occupant is
@@ -30,20 +35,50 @@ class Transform;
 // copy follows the last text it received.
 class VehicleControl : public NetworkBehaviour {
  public:
-  // A seat's gun; the seat is armed when weaponTransform is set.
+  // A seat's gun; the seat is armed when weaponTransform is set. The template gives the
+  // kind, number, rate, speed, heat, pivot, barrel, kick, muzzle, limits, turning speed and
+  // sound; the rest is run-time state.
   struct VehicleWeapon {
+    // A main gun: fires shells, clinks its shell cases and shakes the camera harder.
     bool isCannon = false;
-    // Seconds until the next shot may leave.
+    // Carried by its bullets into damage messages and feeds.
+    int32_t weaponId = 0;
+    // Seconds left of the firing window.
+    float isFiring = 0.f;
+    // Seconds until the next shot may leave; keeps falling below 0 while idle.
     float fireTimer = 0.f;
     // Seconds between shots.
     float fireRate = 0.f;
+    int32_t bulletSpeed = 0;
+    // Shots this copy fired since the vehicle was made.
+    int32_t bulletsShot = 0;
+    // Seconds of continuous fire until the gun overheats; 0 never.
+    float overheatDuration = 0.f;
+    float overheatTimer = 0.f;
+    // The gun refuses new firing windows until it has cooled down completely.
     bool overheated = false;
+    // The gun's pivot.
     Ref<Transform> weaponTransform;
-    // The trigger: held while above 0, counted down by the seat's step.
-    float isShooting = 0.f;
-    // Where this seat's gun aims (world space), and where its occupant's device said it aims.
+    // The barrel part that slides back at each shot.
+    Ref<Transform> barrelKick;
+    // The impulse each shot gives the tank; 0 none.
+    int32_t kickBackForce = 0;
+    // Its position and forward direction are the shot's origin and direction.
+    Ref<ParticleSystem> muzzle;
+    // Degrees either side: x the pitch, y the yaw; 0 no limit.
+    Vector2 rotationLimit;
+    // Degrees a second that the firing copy turns the gun.
+    float rotationSpeed = 0.f;
+    bool startedGunSound = false;
+    Ref<AudioSource> weaponSound;
+    // 0 the shot, or the loop of a looping gun; 1, when there, the tail of a loop.
+    std::vector<std::shared_ptr<AudioClip>> weaponSoundClips;
+    // Where the gun points (world space), and the last aim point the firing copy sent;
+    // (0, 0, 0) until one arrives.
     Vector3 aimPos;
     Vector3 recivedAimPos;
+    // Host bots: seconds until the next aim message.
+    float aimSyncTimer = 0.f;
   };
 
   // One seat; index 0 is the driver's and carries the main gun.
@@ -75,8 +110,8 @@ class VehicleControl : public NetworkBehaviour {
     VehicleSeat* seat = nullptr;
   };
 
-  // The trigger a shot holds: the local occupant's own press, and a relayed one, which
-  // must last until the next relay arrives.
+  // The firing window a shot opens: the local occupant's own press, held from frame to
+  // frame, and another copy's shot or a bot's, which must last until the next echo arrives.
   static constexpr float LOCAL_TRIGGER = 0.1f;
   static constexpr float REMOTE_TRIGGER = 0.5f;
   // Past this distance from the camera the shadow projector fades out.
@@ -96,9 +131,10 @@ class VehicleControl : public NetworkBehaviour {
   Ref<AudioSource> otherSoundSource;
   // Sync texts a second while slow; at least 2.
   int32_t transformSyncRate = 6;
-  // In m/s; the bot push scales its look-ahead by it.
-  float topSpeed = 12.f;
   std::vector<VehicleSeat> vehicleSeats;
+  // The tank's drive and its destruction, found at set-up.
+  Ref<TankControl> tankControl;
+  Ref<VehicleDamage> vehicleDamage;
 
   // Set by the host's spawner: bots may crew this vehicle.
   bool forNpc = false;
@@ -110,9 +146,6 @@ class VehicleControl : public NetworkBehaviour {
   Vector3 lastVehVelocity;
   // The local player's seat-gun aim point, world space.
   Vector3 localAimPos;
-  // The tank's motor input: thrust and steering, -1..1.
-  float thrust = 0.f;
-  float steer = 0.f;
   float transformSyncTimer = 0.f;
   // The last sync text received.
   Vector3 recivedPos;
@@ -161,9 +194,10 @@ class VehicleControl : public NetworkBehaviour {
   Vector3 GetRigidbodyRelVelocity() const;
   float GetRigidbodyVelocityMag() const;
   Vector3 GetRigidbodyRelAngVelocity() const;
-  float GetTopSpeed() const { return vehicleType == VehicleType::tank ? topSpeed : 0.f; }
-  float GetThrust() const { return vehicleType == VehicleType::tank ? thrust : 0.f; }
-  float GetSteer() const { return vehicleType == VehicleType::tank ? steer : 0.f; }
+  // The drive's speed cap (m/s) and its motor input, -1..1.
+  float GetTopSpeed() const;
+  float GetThrust() const;
+  float GetSteer() const;
   float GetSteerPitch() const { return 0.f; }
   Vector3 GetLastVehicleVelocity() const { return lastVehVelocity; }
   Vector3 GetLocalAimPos() const { return localAimPos; }
@@ -176,8 +210,14 @@ class VehicleControl : public NetworkBehaviour {
   const std::string& GetSyncData();
   // Keeps a received sync text; one that does not read whole is logged and dropped.
   void SetData(const std::string& vehData);
-  // Holds a seat gun's trigger, unless it has overheated.
+  // A sync text has been kept since the vehicle was made.
+  bool HasReceived() const { return received_.has_value(); }
+  // Opens a seat gun's firing window, unless it has overheated.
   void LocalShoot(int seatID);
+  // The gun's sound, as a shot or as a frame's update of its loop.
+  void WeaponSound(VehicleSeat& seat, bool oneShot);
+  // A main gun's shell case clinking inside, through the driver's gun's source.
+  void ShellcaseSound();
   // Finds who sits where from the attach points' children.
   void ResolveOccupants();
 
@@ -201,12 +241,21 @@ class VehicleControl : public NetworkBehaviour {
   std::vector<bool> SeatsTaken() const;
   void SlowUpdate();
   void SendSync();
-  // The seat's gun: its trigger runs down, unless a repair holds it.
+  // An occupied seat's frame: its gun fires and aims, unless a repair holds it, and the
+  // local player's seat shows its interior.
   void RunSeat(VehicleSeat& seat);
+  void WeaponShootLogic(VehicleSeat& seat);
+  void WeaponAimLogic(VehicleSeat& seat);
+  void InteriorLogic(VehicleSeat& seat);
+  // The firing copy's aim target for the seat, raised by one; none for a bot seat whose
+  // target is unknown.
+  Vector3 AimTarget(VehicleSeat& seat);
+  // Turns the pivot (and the seat's turret) toward d, in world space, from the pivot.
+  void TurnGun(VehicleSeat& seat, Vector3 d, bool firingCopy);
+  // This device fires the seat's gun: its local player sits there, or the host's bot.
+  bool FiringCopy(const VehicleSeat& seat) const;
   void RepairSound();
   void PlaceProjector();
-  // On the copies that do not run the tank: it stands where its last text put it.
-  void FollowReceived();
   // The seats' occupants leave with the vehicle: off their seats and killed, on every copy.
   void EjectSeats();
   // The host's push of bots out of a moving tank's way.

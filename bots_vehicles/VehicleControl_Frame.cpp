@@ -4,6 +4,8 @@
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/TankControl.h"
+#include "bots_vehicles/VehicleDamage.h"
 #include "bots_vehicles/VehicleControl.h"
 #include "bots_vehicles/VehicleRules.h"
 #include "bots_vehicles/VehiclesManager.h"
@@ -13,7 +15,6 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/input/VirtualInput.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -34,6 +35,8 @@ void VehicleControl::SetupVehicle() {
   if (setUp_) return;
   setUp_ = true;
   syncString.reserve(SYNC_TEXT_CAPACITY);
+  tankControl = GetComponent<TankControl>();
+  vehicleDamage = GetComponent<VehicleDamage>();
   if (Projector* projector = shadowProjector.get()) {
     projectorFarClip = projector->farClipPlane;
     if (GameUtility::GetGraphicsAmount() != GraphicsAmount::ultra) {
@@ -59,16 +62,6 @@ void VehicleControl::Update() {
   ResolveOccupants();
   RepairSound();
   if (shadowProjector) PlaceProjector();
-
-  if (vehicleType != VehicleType::tank) return;
-  if (Rigidbody* body = GetRigidbody()) body->SetIsKinematic(!Simulates());
-  // The driver's stick is the tank's motor input; wheels turn it into motion.
-  if (isPlayer) {
-    thrust = VirtualInput::GetAxis("Vertical");
-    steer = VirtualInput::GetAxis("Horizontal");
-  } else if (!Simulates()) {
-    FollowReceived();
-  }
 }
 
 void VehicleControl::SendSync() {
@@ -99,13 +92,6 @@ const std::string& VehicleControl::GetSyncData() {
                           tank ? GetRigidbodyVelocity() : Vector3::zero, GetThrust(), GetSteer()},
                          syncString);
   return syncString;
-}
-
-void VehicleControl::FollowReceived() {
-  if (!received_) return;
-  transform().SetPositionAndRotation(received_->position, Quaternion::Euler(received_->rotation));
-  thrust = received_->thrust;
-  steer = received_->steer;
 }
 
 void VehicleControl::SlowUpdate() {

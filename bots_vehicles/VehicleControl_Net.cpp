@@ -2,6 +2,7 @@
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
 #include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehicleDamage.h"
 #include "bots_vehicles/VehiclesManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -50,7 +51,12 @@ void VehicleControl::RpcSyncWeaponAim(int32_t seat, const std::string& aim) {
   if (vehicleType != VehicleType::tank || seat < 0 || static_cast<size_t>(seat) >= vehicleSeats.size()) return;
   VehicleSeat& target = vehicleSeats[seat];
   if (HostsBotIn(target)) return;
-  if (const std::optional<Vector3> point = VehicleSyncText::ReadAim(aim)) target.weapon.recivedAimPos = *point;
+  const std::optional<Vector3> point = VehicleSyncText::ReadAim(aim);
+  if (!point) {
+    Log::Warning("[VehicleControl] " + gameObject().name + " dropped a gun aim that does not read: " + aim);
+    return;
+  }
+  target.weapon.recivedAimPos = *point;
 }
 
 void VehicleControl::RpcShootWeapon(int32_t seat) {
@@ -62,15 +68,14 @@ void VehicleControl::RpcShootWeapon(int32_t seat) {
 }
 
 void VehicleControl::RpcFireAndExplode(bool catchFire) {
-  // The burning and the wreck belong to the vehicle's damage, which only its copy of the
-  // tank decides; until it runs, the call is the host's word that the tank is done.
-  Log::Info("[VehicleControl] " + gameObject().name + (catchFire ? " catches fire." : " explodes."));
+  if (VehicleDamage* damage = vehicleDamage.get()) damage->FireAndExplode(catchFire);
 }
 
 void VehicleControl::TargetVehicleState(int32_t _health) { health = _health; }
 
 void VehicleControl::OnDisable() {
   EjectSeats();
+  if (VehicleDamage* damage = vehicleDamage.get()) damage->Explode();
   if (VehiclesManager::GetVehicle(netId()) == this) VehiclesManager::UnregisterVehicle(netId());
 }
 

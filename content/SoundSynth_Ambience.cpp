@@ -1,4 +1,4 @@
-// The weather loops, the far-off calls and the music.
+// The weather loops, the engines, the far-off calls and the music.
 #include <array>
 #include <cmath>
 
@@ -30,6 +30,25 @@ float Semitones(float base, int steps) { return base * std::pow(2.f, static_cast
 void RoomTone(const SoundRecipe& s, Voice& v) {
   LowPass hush(s.pitch), deeper(s.pitch * 0.4f);
   Loop(v, [&](float) { return hush(v.Noise()) + 0.6f * deeper(v.Noise()); });
+}
+
+void Engine(const SoundRecipe& s, Voice& v) {
+  LowPass rumble(s.pitch * 3.f);
+  Loop(v, [&](float t) {
+    const float phase = TAU * s.pitch * t;
+    const float drone = std::sin(phase) + 0.6f * std::sin(2.f * phase) + 0.3f * std::sin(3.f * phase);
+    const float throb = 0.7f + 0.3f * std::sin(TAU * s.rate * t);
+    return (drone + 0.5f * rumble(v.Noise())) * throb;
+  });
+}
+
+void Tracks(const SoundRecipe& s, Voice& v) {
+  LowPass body(1800.f);
+  const float gap = 1.f / std::max(s.rate, 1.f);
+  Loop(v, [&](float t) {
+    const float since = std::fmod(t, gap);
+    return body(v.Noise()) * (0.25f + std::exp(-since / 0.012f));
+  });
 }
 
 void Wind(const SoundRecipe& s, Voice& v) {
@@ -136,6 +155,8 @@ void March(const SoundRecipe& s, Voice& v) {
 void SynthesizeAmbience(const SoundRecipe& recipe, Voice& voice) {
   switch (recipe.kind) {
     case SoundKind::RoomTone: RoomTone(recipe, voice); break;
+    case SoundKind::Engine: Engine(recipe, voice); break;
+    case SoundKind::Tracks: Tracks(recipe, voice); break;
     case SoundKind::Wind: Wind(recipe, voice); break;
     case SoundKind::Rain: Rain(recipe, voice); break;
     case SoundKind::Birds: Birds(recipe, voice); break;

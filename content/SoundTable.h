@@ -31,6 +31,8 @@ enum class SoundKind {
   Clank,       // `rate` wrench blows a second
   Tick,        // the hit marker; `rate` ticks
   RoomTone,    // the low hush of open country, seamless when looped
+  Engine,      // a tank's engine: a drone at `pitch` throbbing `rate` times a second, seamless when looped
+  Tracks,      // track links clattering `rate` times a second, seamless when looped
   Wind,        // gusts rising and falling `rate` times a minute, seamless when looped
   Rain,        // rain on fields and roofs, `rate` close drops a second, seamless when looped
   Birds,       // `rate` calls of a small bird

@@ -53,7 +53,10 @@ Engine::~Engine() {
   current = this;
   for (auto& [type, system] : systems_) system->OnShutdown();
   std::vector<Object*> roots;
-  for (auto& scene : scenes_) roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+  for (auto& scene : scenes_) {
+    scene->loaded_ = false;
+    roots.insert(roots.end(), scene->roots_.begin(), scene->roots_.end());
+  }
   roots.insert(roots.end(), persistent_.roots_.begin(), persistent_.roots_.end());
   for (Object* root : roots) NotifyDestroy(*root);
   // What the teardown itself set down or made (a vehicle's crew put out as it goes) is
@@ -529,14 +532,14 @@ void Engine::RemoveSceneLoadedListener(int id) {
 }
 
 void Engine::UnloadActiveScene() {
-  // An object that the unloading sets down at the root (a vehicle's crew) goes with the
-  // scene it belongs to.
+  // What goes with the scene sees it as no longer loaded, and an object that the unloading
+  // sets down at the root (a vehicle's crew) goes with the scene it belongs to.
+  activeScene_->loaded_ = false;
   for (int pass = 0; pass < kMaxDestroyPasses && !activeScene_->roots_.empty(); ++pass) {
     const std::vector<Ref<Object>> roots(activeScene_->roots_.begin(), activeScene_->roots_.end());
     for (const Ref<Object>& root : roots)
       if (Object* o = root.get(); o && o->scene_ == activeScene_ && !o->transform().parent()) DestroyNow(o);
   }
-  activeScene_->loaded_ = false;
   std::erase_if(scenes_, [&](const std::unique_ptr<Scene>& s) { return s.get() == activeScene_; });
   activeScene_ = nullptr;
 }

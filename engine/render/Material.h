@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector4.h"
 #include "engine/render/PropertyMap.h"
 #include "engine/render/TextureRef.h"
@@ -37,6 +38,12 @@ class Material {
   void SetColor(Color value) { SetColor("_Color", value); }
   TextureRef mainTexture() const { return GetTexture("_MainTex"); }
   void SetMainTexture(TextureRef texture) { SetTexture("_MainTex", std::move(texture)); }
+  // How far "_MainTex" is shifted over the surface, in texture widths: a scrolling track.
+  Vector2 mainTextureOffset() const {
+    const Vector4 offset = GetVector("_MainTex_Offset");
+    return {offset.x, offset.y};
+  }
+  void SetMainTextureOffset(Vector2 offset) { SetVector("_MainTex_Offset", Vector4(offset.x, offset.y, 0.f, 0.f)); }
 
   bool HasProperty(std::string_view property) const;
   bool HasFloat(std::string_view property) const { return floats_.contains(property); }

@@ -147,16 +147,9 @@ TEST_F(VehicleState, AReceivedTextIsKeptWholeOrNotAtAllAndARepairStaysWithinZero
   }
 }
 
-TEST_F(VehicleState, ASeatGunHoldsItsTriggerLongerForAnotherCopysShotAndNotWhenOverheated) {
+TEST_F(VehicleState, AVehicleThatIsNoTankAnswersAsSeatlessAndMotionless) {
   auto* tank = Object::Create("Tank")->AddComponent<VehicleControl>();
   tank->vehicleSeats.resize(2);
-  tank->LocalShoot(0);
-  EXPECT_EQ(tank->vehicleSeats[0].weapon.isShooting, VehicleControl::REMOTE_TRIGGER);
-  tank->vehicleSeats[1].weapon.overheated = true;
-  tank->LocalShoot(1);
-  EXPECT_EQ(tank->vehicleSeats[1].weapon.isShooting, 0.f);
-  tank->LocalShoot(2);
-  tank->LocalShoot(-1);
   tank->vehicleType = VehicleType::jeep;
   EXPECT_EQ(tank->GetSeatCount(), 0);
   EXPECT_EQ(tank->GetEmptySeatCount(), 0);

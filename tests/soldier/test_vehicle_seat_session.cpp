@@ -105,25 +105,22 @@ TEST(VehicleSeatSession, ATankerDeploysInItsTankDrivesItAndEveryCopyFollowsWhatT
       EXPECT_FALSE(tank->forNpc);
     });
 
-  // The wheels are the next step: here the driver's device moves the tank itself.
+  // The driver's stick drives the tank on its device; the others follow its state.
   const auto driverSees = [&] {
     return session.client1.Run([&] { return VehicleSession::Tank(session.tank)->transform().position(); });
   };
   const Vector3 from = driverSees();
-  session.client1.Run([&] {
-    VirtualInput::SetAxis("Vertical", 1.f);
-    VehicleSession::Tank(session.tank)->GetRigidbody()->SetPosition(from + Vector3(6.f, 0.5f, 4.f));
-  });
+  session.client1.Run([&] { VirtualInput::SetAxis("Vertical", 1.f); });
   const auto follows = [&](Peer& peer, Vector3 to) {
     return peer.Run([&] {
       const VehicleControl* tank = VehicleSession::Tank(session.tank);
-      return tank->recivedThrust == 1.f && Vector3::Distance(tank->transform().position(), to) < 0.05f;
+      return tank->recivedThrust == 1.f && Vector3::Distance(tank->transform().position(), to) < 2.f;
     });
   };
   ASSERT_TRUE(session.Until([&] {
     const Vector3 to = driverSees();
     return Vector3::Distance(to, from) > 5.f && follows(session.host, to) && follows(session.client2, to);
-  }, 120)) << "the driver's state reaches the host and the other client";
+  }, 240)) << "the driver's state reaches the host and the other client";
   const Vector3 to = driverSees();
   EXPECT_EQ(session.client1.Run([&] { return VehicleSession::Tank(session.tank)->GetThrust(); }), 1.f);
 

@@ -1,0 +1,32 @@
+#include "bots_vehicles/VehicleSwingarm.h"
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Transform.h"
+
+namespace {
+float OnAxis(Vector3 v, int axis) {
+  switch (axis) {
+    case VehicleSwingarm::X:
+      return v.x;
+    case VehicleSwingarm::Y:
+      return v.y;
+    default:
+      return v.z;
+  }
+}
+}  // namespace
+
+float VehicleSwingarm::ArmAngle(float d, bool flip, float rotationScale, float rotationOffset) {
+  return rotationOffset + rotationScale * (flip ? -d : d);
+}
+
+void VehicleSwingarm::Awake() {
+  if (const Transform* wheel = target.get()) targetInitialLocal = wheel->localPosition();
+}
+
+void VehicleSwingarm::UpdateArm() {
+  const Transform* wheel = target.get();
+  if (!wheel) return;
+  const float d = OnAxis(targetInitialLocal, targetAxis) - OnAxis(wheel->localPosition(), targetAxis);
+  transform().SetLocalRotation(Quaternion::Euler(ArmAngle(d, flip, rotationScale, rotationOffset), 0.f, 0.f));
+}
