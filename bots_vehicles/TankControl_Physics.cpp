@@ -62,8 +62,8 @@ void TankControl::Smoothing() {
 void TankControl::WheelPhysics(WheelSet& wheel) {
   WheelCollider* collider = wheel.wheelCollider.get();
   if (!wheel.isMotor || !collider) return;
-  const std::optional<float> torque = TankRules::MotorTorque(collider->rpm(), topSpeed, motorTorque, steer,
-                                                             wheel.wheelSide == Sides::left, maxTorque);
+  const std::optional<float> torque =
+      TankRules::MotorTorque(collider->rpm(), topSpeed, motorTorque, steer, wheel.wheelSide == Sides::left, maxTorque);
   if (torque) collider->motorTorque = *torque;
   collider->brakeTorque = brakeTorque;
 }

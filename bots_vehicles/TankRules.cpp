@@ -37,10 +37,11 @@ bool TankRules::AtRest(float speed, float pitchAngularVelocity, float thrust, fl
   return speed <= 0.05f && pitchAngularVelocity <= 0.02f && thrust == 0.f && steer == 0.f;
 }
 
-bool TankRules::Snaps(float distance, bool localPlayerLoading) { return distance > SNAP_DISTANCE || localPlayerLoading; }
+bool TankRules::Snaps(float distance, bool localPlayerLoading) {
+  return distance > SNAP_DISTANCE || localPlayerLoading;
+}
 
-float TankRules::MasterVolume(float current, bool driverPresent, float masterVolume, float lerpSpeed,
-                              float deltaTime) {
+float TankRules::MasterVolume(float current, bool driverPresent, float masterVolume, float lerpSpeed, float deltaTime) {
   if (driverPresent) return Mathf::MoveTowards(current, masterVolume, lerpSpeed);
   return Mathf::MoveTowards(current, 0.f, ENGINE_FADE_RATE * deltaTime);
 }
@@ -49,4 +50,17 @@ float TankRules::LowLayerPitch(float pitch, bool driverPresent, float masterVol,
   if (driverPresent) return pitch;
   const float share = masterVolume > 0.f ? Mathf::Clamp01(masterVol / masterVolume) : 0.f;
   return Mathf::Lerp(pitch * 0.5f, pitch, share);
+}
+
+float TankRules::OnAxis(Vector3 v, int axisFlag) {
+  switch (axisFlag) {
+    case AXIS_X:
+      return v.x;
+    case AXIS_Y:
+      return v.y;
+    case AXIS_Z:
+      return v.z;
+    default:
+      return 0.f;
+  }
 }

@@ -55,4 +55,11 @@ struct TankRules {
   // The low layer's pitch: the engine's with a driver, sinking to half of it as the master
   // volume fades without one.
   static float LowLayerPitch(float pitch, bool driverPresent, float masterVol, float masterVolume);
+
+  // The axis flags of the swing arms and the engine sound, and a vector's part on one; 0 for
+  // any other flag.
+  static constexpr int AXIS_X = 1;
+  static constexpr int AXIS_Y = 2;
+  static constexpr int AXIS_Z = 4;
+  static float OnAxis(Vector3 v, int axisFlag);
 };

@@ -65,8 +65,7 @@ void VehicleControl::WeaponShootLogic(VehicleSeat& seat) {
         body->AddExplosionForce(std::min(static_cast<float>(gun.kickBackForce), VehicleWeaponRules::MAX_KICK),
                                 from.position(), VehicleWeaponRules::KICK_RADIUS, VehicleWeaponRules::KICK_UPWARD);
     WeaponSound(seat, true);
-    if (local)
-      seat.player->camShake = gun.isCannon ? VehicleWeaponRules::CANNON_SHAKE : VehicleWeaponRules::GUN_SHAKE;
+    if (local) seat.player->camShake = gun.isCannon ? VehicleWeaponRules::CANNON_SHAKE : VehicleWeaponRules::GUN_SHAKE;
     if (VehicleWeaponRules::EchoDue(gun.fireRate, optimise, gun.bulletsShot)) {
       const VehicleLocalPlayer* place = VehLocalPlayer();
       PlayerVehicle* seating = local ? seat.player->GetPlayerVehicle() : nullptr;
@@ -82,8 +81,8 @@ void VehicleControl::WeaponShootLogic(VehicleSeat& seat) {
     barrel->SetLocalPosition(Vector3::Lerp(at, kicked, BARREL_RETURN * Time::deltaTime));
   }
   if (FiringCopy(seat)) {
-    const VehicleWeaponRules::Heat heat = VehicleWeaponRules::HeatStep({gun.overheatTimer, gun.overheated},
-                                                                       gun.overheatDuration, gun.isFiring > 0.f, dt);
+    const VehicleWeaponRules::Heat heat =
+        VehicleWeaponRules::HeatStep({gun.overheatTimer, gun.overheated}, gun.overheatDuration, gun.isFiring > 0.f, dt);
     gun.overheatTimer = heat.timer;
     gun.overheated = heat.overheated;
   }
@@ -131,8 +130,7 @@ void VehicleControl::WeaponAimLogic(VehicleSeat& seat) {
 void VehicleControl::TurnGun(VehicleSeat& seat, Vector3 d, bool firingCopy) {
   VehicleWeapon& gun = seat.weapon;
   Transform& pivot = *gun.weaponTransform;
-  const Vector2 angles =
-      VehicleWeaponRules::AimAngles(transform().InverseTransformDirection(d), gun.rotationLimit);
+  const Vector2 angles = VehicleWeaponRules::AimAngles(transform().InverseTransformDirection(d), gun.rotationLimit);
   const float most = gun.rotationSpeed * Time::deltaTime;
   const float share = std::min(1.f, VehicleWeaponRules::REMOTE_TURN_RATE * Time::deltaTime);
   const auto turn = [&](Transform& part, const Quaternion& wanted) {
@@ -177,7 +175,8 @@ void VehicleControl::WeaponSound(VehicleSeat& seat, bool oneShot) {
   GameLibrary* library = GameLibrary::Instance;
   if (oneShot && gun.isCannon && VehLocalPlayer() && library && !library->ShellCase.empty()) {
     const float delay = Random::Range(SHELL_CASE_DELAY_MIN, SHELL_CASE_DELAY_MAX);
-    Invoke("ShellcaseSound", [this] { ShellcaseSound(); }, delay);
+    Invoke(
+        "ShellcaseSound", [this] { ShellcaseSound(); }, delay);
   }
   if (const PlayerControl* player = seat.player.get(); player && library) {
     const size_t group = player == PlayerControl::Local ? MIXER_OWN_GUN : MIXER_OTHER_GUN;
@@ -190,7 +189,8 @@ void VehicleControl::ShellcaseSound() {
   const GameLibrary* library = GameLibrary::Instance;
   AudioSource* source = vehicleSeats.empty() ? nullptr : vehicleSeats.front().weapon.weaponSound.get();
   if (!library || library->ShellCase.empty() || !source) return;
-  const auto& clip = library->ShellCase[static_cast<size_t>(Random::Range(0, static_cast<int>(library->ShellCase.size())))];
+  const auto& clip =
+      library->ShellCase[static_cast<size_t>(Random::Range(0, static_cast<int>(library->ShellCase.size())))];
   source->PlayOneShot(clip, SHELL_CASE_VOLUME);
 }
 

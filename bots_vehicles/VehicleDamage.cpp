@@ -62,8 +62,8 @@ Routine VehicleDamage::Destruction(bool catchFire) {
     if (library && vehicleControl->distToLocalCam <= FIRE_SOUND_DISTANCE &&
         library->fireSounds.size() >= static_cast<size_t>(FIRE_CATCH_SOUNDS)) {
       const auto& clip = library->fireSounds[static_cast<size_t>(Random::Range(0, FIRE_CATCH_SOUNDS))];
-      if (AudioSource* sound = GameUtility::CreateSoundAtPoint(clip, transform().position(), 1.f, Time::timeScale,
-                                                               FIRE_SOUND_DISTANCE))
+      if (AudioSource* sound =
+              GameUtility::CreateSoundAtPoint(clip, transform().position(), 1.f, Time::timeScale, FIRE_SOUND_DISTANCE))
         sound->Play();
     }
     for (size_t i = 0; i < fireLeakSpots.size(); ++i) {
@@ -116,6 +116,8 @@ void VehicleDamage::Explode() {
   PlayerServerUtility::HandleDamageRPC(static_cast<uint8_t>(DamageType::vehicleExplosion), 0, 0, 0, 0, 0, data);
 }
 
+// Every copy rams with its own copy of the tank, so peers may disagree on which walls stand
+// afterwards; nothing reconciles them.
 void VehicleDamage::OnCollisionEnter(const Collision& collision) {
   MapManager* map = MapManager::Instance;
   if (!map || map->destructables.empty() || !RamBreaks(collision.relativeVelocity.magnitude())) return;

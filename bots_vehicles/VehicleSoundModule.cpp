@@ -7,21 +7,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
-namespace {
-float TurnComponent(Vector3 v, int axis) {
-  switch (axis) {
-    case VehicleSoundModule::X:
-      return v.x;
-    case VehicleSoundModule::Y:
-      return v.y;
-    case VehicleSoundModule::Z:
-      return v.z;
-    default:
-      return 0.f;
-  }
-}
-}  // namespace
-
 void VehicleSoundModule::Awake() {
   if (!vehicleControl) vehicleControl = GetComponent<VehicleControl>();
 }
@@ -40,11 +25,11 @@ void VehicleSoundModule::Update() {
   const float topSpeed = vehicle->GetTopSpeed();
   const float r = topSpeed > 0.f ? speed / topSpeed : 0.f;
   const float pitch = startPitch + r * maxPitch +
-                      TurnComponent(vehicle->GetRigidbodyRelAngVelocity(), angularVelAxis) *
-                          TurnComponent(angularVelInfluence, angularVelAxis);
+                      TankRules::OnAxis(vehicle->GetRigidbodyRelAngVelocity(), angularVelAxis) *
+                          TankRules::OnAxis(angularVelInfluence, angularVelAxis);
   const float dt = Time::deltaTime;
-  engineThrust += (r * thrustSpeedInfluence + Mathf::Clamp01(vehicle->GetThrust()) - engineThrust) *
-                  Mathf::Clamp01(lerpSpeed * dt);
+  engineThrust +=
+      (r * thrustSpeedInfluence + Mathf::Clamp01(vehicle->GetThrust()) - engineThrust) * Mathf::Clamp01(lerpSpeed * dt);
 
   high->volume = masterVol * engineThrust * highVolume;
   high->pitch = Mathf::MoveTowards(high->pitch, Time::timeScale * (pitch + engineThrust * thrustPitchAdd),

@@ -11,11 +11,6 @@ class VehicleControl;
 // the driver's seat and out over 3 s, sinking to half pitch, once the seat empties.
 class VehicleSoundModule : public Component {
  public:
-  // Axis flags of angularVelAxis: any other value gives turning no say in the pitch.
-  static constexpr int X = 1;
-  static constexpr int Y = 2;
-  static constexpr int Z = 4;
-
   Ref<VehicleControl> vehicleControl;
   // The volume with a driver, and the current one.
   float masterVolume = 0.75f;
@@ -36,6 +31,7 @@ class VehicleSoundModule : public Component {
   Ref<AudioSource> engineMid;
   float lowVolume = 1.f;
   Ref<AudioSource> engineLow;
+  // An axis flag of TankRules; any other value gives turning no say in the pitch.
   int angularVelAxis = 0;
   // Pitch added per radian a second of turning about that axis.
   Vector3 angularVelInfluence;

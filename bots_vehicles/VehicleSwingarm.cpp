@@ -3,19 +3,6 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 
-namespace {
-float OnAxis(Vector3 v, int axis) {
-  switch (axis) {
-    case VehicleSwingarm::X:
-      return v.x;
-    case VehicleSwingarm::Y:
-      return v.y;
-    default:
-      return v.z;
-  }
-}
-}  // namespace
-
 float VehicleSwingarm::ArmAngle(float d, bool flip, float rotationScale, float rotationOffset) {
   return rotationOffset + rotationScale * (flip ? -d : d);
 }
@@ -27,6 +14,7 @@ void VehicleSwingarm::Awake() {
 void VehicleSwingarm::UpdateArm() {
   const Transform* wheel = target.get();
   if (!wheel) return;
-  const float d = OnAxis(targetInitialLocal, targetAxis) - OnAxis(wheel->localPosition(), targetAxis);
+  const float d =
+      TankRules::OnAxis(targetInitialLocal, targetAxis) - TankRules::OnAxis(wheel->localPosition(), targetAxis);
   transform().SetLocalRotation(Quaternion::Euler(ArmAngle(d, flip, rotationScale, rotationOffset), 0.f, 0.f));
 }

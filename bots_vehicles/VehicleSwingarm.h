@@ -1,4 +1,5 @@
 #pragma once
+#include "bots_vehicles/TankRules.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
@@ -9,14 +10,10 @@ class Transform;
 // it started along one axis.
 class VehicleSwingarm : public Component {
  public:
-  // Axis flags: X = 1, Y = 2, Z = 4.
-  static constexpr int X = 1;
-  static constexpr int Y = 2;
-  static constexpr int Z = 4;
-
   Ref<Transform> target;
   Vector3 targetInitialLocal;
-  int targetAxis = Z;
+  // An axis flag of TankRules.
+  int targetAxis = TankRules::AXIS_Z;
   bool flip = false;
   float rotationScale = 1.f;
   // Degrees.

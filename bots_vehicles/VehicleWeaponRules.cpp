@@ -12,8 +12,7 @@ bool VehicleWeaponRules::EchoDue(float fireRate, bool optimise, int bulletsShot)
   return every <= 1 || bulletsShot % every == 0;
 }
 
-VehicleWeaponRules::Heat VehicleWeaponRules::HeatStep(Heat heat, float overheatDuration, bool firing,
-                                                      float deltaTime) {
+VehicleWeaponRules::Heat VehicleWeaponRules::HeatStep(Heat heat, float overheatDuration, bool firing, float deltaTime) {
   if (overheatDuration <= 0.f) return heat;
   heat.timer = Mathf::MoveTowards(heat.timer, firing ? overheatDuration : 0.f, deltaTime);
   if (heat.timer >= overheatDuration) heat.overheated = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bots_vehicles/TankControl.h"
+#include "bots_vehicles/TankRules.h"
 #include "bots_vehicles/VehicleControl.h"
 #include "bots_vehicles/VehicleDamage.h"
 #include "bots_vehicles/VehicleSoundModule.h"
@@ -239,7 +240,7 @@ void AddRunningGear(Object& root, TankControl& tank, const TankPlan& plan) {
       tank.wheels.push_back(std::move(set));
       auto* arm = Child(root, "Swingarm" + n, {x, WHEEL_RADIUS + 0.3f, z + 0.5f})->AddComponent<VehicleSwingarm>();
       arm->target = &bone->transform();
-      arm->targetAxis = VehicleSwingarm::Y;
+      arm->targetAxis = TankRules::AXIS_Y;
       arm->rotationScale = ARM_DEGREES_PER_METRE;
       tank.swingarms.push_back(arm);
     }
@@ -253,10 +254,14 @@ void AddRunningGear(Object& root, TankControl& tank, const TankPlan& plan) {
 void AddEngineSound(Object& root, const TankPlan& plan) {
   const std::string key(plan.name);
   auto* engine = root.AddComponent<VehicleSoundModule>();
-  engine->engineHigh = LoopingSource(root, "EngineHigh", {key + "EngineHigh", SoundKind::Engine, 2.f, 110.f, 12.f, 0.6f}, 150.f);
-  engine->engineMid = LoopingSource(root, "EngineMid", {key + "EngineMid", SoundKind::Engine, 2.f, 70.f, 8.f, 0.7f}, 150.f);
-  engine->engineLow = LoopingSource(root, "EngineLow", {key + "EngineLow", SoundKind::Engine, 2.f, 42.f, 5.f, 0.8f}, 120.f);
-  engine->angularVelAxis = VehicleSoundModule::Y;
+  const auto layer = [&](std::string_view name, float pitch, float throb, float gain, float reach) {
+    const std::string clip = key + std::string(name);
+    return LoopingSource(root, name, {clip, SoundKind::Engine, 2.f, pitch, throb, gain}, reach);
+  };
+  engine->engineHigh = layer("EngineHigh", 110.f, 12.f, 0.6f, 150.f);
+  engine->engineMid = layer("EngineMid", 70.f, 8.f, 0.7f, 150.f);
+  engine->engineLow = layer("EngineLow", 42.f, 5.f, 0.8f, 120.f);
+  engine->angularVelAxis = TankRules::AXIS_Y;
   engine->angularVelInfluence = {0.f, 0.1f, 0.f};
 }
 
@@ -292,7 +297,8 @@ void AddSeatGun(VehicleControl::VehicleSeat& seat, Object& mount, const SeatPlan
   if (layout.cannon) {
     gun.weaponSoundClips.push_back(SoundBank::Clip({key + "Cannon", SoundKind::Report, 1.6f, 70.f, 0.f, 1.f}));
   } else {
-    gun.weaponSoundClips.push_back(SoundBank::Clip({key + "MachineGun", SoundKind::ReportLoop, 1.f, 420.f, 10.f, 0.8f}));
+    gun.weaponSoundClips.push_back(
+        SoundBank::Clip({key + "MachineGun", SoundKind::ReportLoop, 1.f, 420.f, 10.f, 0.8f}));
     gun.weaponSoundClips.push_back(SoundBank::Clip({key + "MachineGunTail", SoundKind::Tail, 0.8f, 420.f, 0.f, 0.5f}));
   }
   gun.weaponSound = sound;

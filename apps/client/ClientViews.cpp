@@ -6,6 +6,7 @@
 #include "apps/client/EyeLevelView.h"
 #include "apps/client/HudView.h"
 #include "apps/client/SoldiersView.h"
+#include "apps/client/TankView.h"
 #include "apps/client/demo/DemoView.h"
 #include "content/GameLaunch.h"
 #include "frontend/MenuControl.h"
@@ -77,6 +78,13 @@ const std::map<std::string, ClientViews::View, std::less<>>& Table() {
           return true;
         },
         [] { return GameLaunch::Arrived() && SoldiersView::LinedUp(); }}},
+      // A tanker's tank driven a few metres, from the driver's far view.
+      {"tank",
+       {[] {
+          TankView::Start();
+          return true;
+        },
+        [] { return GameLaunch::Arrived() && TankView::Shown(); }}},
       // The same line-up under the debug console: the log, the own player's box and labels.
       {"console",
        {[] {

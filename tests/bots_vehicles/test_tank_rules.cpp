@@ -7,6 +7,7 @@
 #include "bots_vehicles/TankControl.h"
 #include "bots_vehicles/TankRules.h"
 #include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehicleSwingarm.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,8 +21,8 @@ TEST(TankRules, ADriverBrakesALittleWithTheStickReleasedAndHardWithTheStickFully
   struct Case {
     float thrust, forwardSpeed, brake;
   } cases[] = {
-      {0.f, 4.f, 0.1f},   {0.f, 0.f, 0.1f},  {-1.f, 3.f, 10.f}, {-1.f, 0.f, 10.f}, {1.f, -0.5f, 10.f},
-      {1.f, 3.f, 0.f},    {-1.f, -2.f, 0.f}, {-0.99f, 3.f, 0.f}, {0.5f, -1.f, 0.f},
+      {0.f, 4.f, 0.1f}, {0.f, 0.f, 0.1f},  {-1.f, 3.f, 10.f},  {-1.f, 0.f, 10.f}, {1.f, -0.5f, 10.f},
+      {1.f, 3.f, 0.f},  {-1.f, -2.f, 0.f}, {-0.99f, 3.f, 0.f}, {0.5f, -1.f, 0.f},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TankRules::Brake(c.thrust, c.forwardSpeed), c.brake) << c.thrust << " at " << c.forwardSpeed;
@@ -33,9 +34,9 @@ TEST(TankRules, AWheelTurningFasterThanTenTimesTopSpeedKeepsItsLastTorqueAndStee
     bool left;
     std::optional<float> torque;
   } cases[] = {
-      {150.f, 1.f, 0.f, true, 1000.f},   {150.1f, 1.f, 0.f, true, std::nullopt}, {-400.f, -1.f, 0.f, false, -1000.f},
-      {0.f, 0.5f, 0.25f, true, 750.f},   {0.f, 0.5f, 0.25f, false, 250.f},       {0.f, 1.f, 1.f, true, 1000.f},
-      {0.f, 0.f, 1.f, false, -1000.f},   {0.f, -1.f, -1.f, true, -1000.f},
+      {150.f, 1.f, 0.f, true, 1000.f}, {150.1f, 1.f, 0.f, true, std::nullopt}, {-400.f, -1.f, 0.f, false, -1000.f},
+      {0.f, 0.5f, 0.25f, true, 750.f}, {0.f, 0.5f, 0.25f, false, 250.f},       {0.f, 1.f, 1.f, true, 1000.f},
+      {0.f, 0.f, 1.f, false, -1000.f}, {0.f, -1.f, -1.f, true, -1000.f},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TankRules::MotorTorque(c.rpm, 15.f, c.thrust, c.steer, c.left, 1000.f), c.torque)
@@ -48,10 +49,10 @@ TEST(TankRules, ABotDriverStopsAndBrakesWithItsEnemyInRangeAndClearButStillSteer
     float distToEnemy, obstacleCoolDown;
     TankRules::DriveInput input;
   } cases[] = {
-      {{3.f, 0.f, 4.f}, 40.f, -1.f, {0.6f, 0.f, 10.f}},   // in range and clear: holds still
-      {{3.f, 0.f, 4.f}, 60.f, -1.f, {0.6f, 4.f, 0.f}},    // out of range: drives on
-      {{3.f, 0.f, 4.f}, 40.f, 0.5f, {0.6f, 4.f, 0.f}},    // the line of fire is blocked
-      {{0.f, 0.f, 0.f}, 60.f, -1.f, {0.f, 0.f, 0.1f}},    // nowhere to go
+      {{3.f, 0.f, 4.f}, 40.f, -1.f, {0.6f, 0.f, 10.f}},  // in range and clear: holds still
+      {{3.f, 0.f, 4.f}, 60.f, -1.f, {0.6f, 4.f, 0.f}},   // out of range: drives on
+      {{3.f, 0.f, 4.f}, 40.f, 0.5f, {0.6f, 4.f, 0.f}},   // the line of fire is blocked
+      {{0.f, 0.f, 0.f}, 60.f, -1.f, {0.f, 0.f, 0.1f}},   // nowhere to go
       {{0.f, 0.f, 1.f}, 60.f, -1.f, {0.f, 1.f, 0.f}},
   };
   for (const Case& c : cases) {
@@ -85,6 +86,16 @@ TEST(TankRules, WithoutADriverTheEngineFadesOverThreeSecondsToHalfPitchAndADrive
   EXPECT_FLOAT_EQ(TankRules::LowLayerPitch(1.2f, false, 0.f, 0.75f), 0.6f);
   EXPECT_FLOAT_EQ(TankRules::LowLayerPitch(1.2f, true, 0.f, 0.75f), 1.2f);
   EXPECT_FLOAT_EQ(TankRules::MasterVolume(0.f, true, 0.75f, 3.f, 0.02f), 0.75f) << "full in one frame";
+}
+
+TEST(TankRules, ASwingArmTurnsByItsWheelsTravelAlongItsAxis) {
+  EXPECT_FLOAT_EQ(VehicleSwingarm::ArmAngle(0.1f, false, 60.f, 5.f), 11.f);
+  EXPECT_FLOAT_EQ(VehicleSwingarm::ArmAngle(0.1f, true, 60.f, 5.f), -1.f);
+  const Vector3 v{1.f, 2.f, 3.f};
+  EXPECT_EQ(TankRules::OnAxis(v, TankRules::AXIS_X), 1.f);
+  EXPECT_EQ(TankRules::OnAxis(v, TankRules::AXIS_Y), 2.f);
+  EXPECT_EQ(TankRules::OnAxis(v, TankRules::AXIS_Z), 3.f);
+  EXPECT_EQ(TankRules::OnAxis(v, 3), 0.f) << "no single axis";
 }
 
 // A tank's body on a vehicle that this peer does not simulate, with its two tracks drawn in

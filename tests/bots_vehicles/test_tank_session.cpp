@@ -32,7 +32,11 @@ struct TankSession : MatchSceneSession {
     return bar && bar->alpha >= 1.f;
   }
   static void PressDeploy() {
-    GameManager::Instance->respawnButtStats->transform().parent()->gameObject().GetComponent<Button>()->onClick.Invoke();
+    GameManager::Instance->respawnButtStats->transform()
+        .parent()
+        ->gameObject()
+        .GetComponent<Button>()
+        ->onClick.Invoke();
   }
   bool Seated(Peer& peer) {
     return peer.Run([&] {
@@ -55,8 +59,12 @@ struct TankSession : MatchSceneSession {
     Frames(60);
   }
   // Where the tank stands on each peer, and its heading on the driver's.
-  Vector3 Position(Peer& peer) { return peer.Run([&] { return Tank(tank)->transform().position(); }); }
-  void Frames(int frames) { Until([] { return false; }, frames); }
+  Vector3 Position(Peer& peer) {
+    return peer.Run([&] { return Tank(tank)->transform().position(); });
+  }
+  void Frames(int frames) {
+    Until([] { return false; }, frames);
+  }
 };
 
 TEST(TankSession, ATankerDrivesOnTheWheelsOverDurarezeStaysUprightBrakesToAStopAndEveryCopyFollows) {
@@ -75,8 +83,7 @@ TEST(TankSession, ATankerDrivesOnTheWheelsOverDurarezeStaysUprightBrakesToAStopA
 
   // The stick fully back against the motion brakes the tank to a stop, where its copies stop too.
   const auto forwardSpeed = [&] {
-    return session.client1.Run(
-        [&] { return TankSession::Tank(session.tank)->tankControl->GetVelocityRelative().z; });
+    return session.client1.Run([&] { return TankSession::Tank(session.tank)->tankControl->GetVelocityRelative().z; });
   };
   session.client1.Run([] { VirtualInput::SetAxis("Vertical", -1.f); });
   EXPECT_TRUE(session.Until([&] { return forwardSpeed() <= 0.f; }, 240)) << "braked to a stop within 4 s";
@@ -149,18 +156,22 @@ TEST(TankSession, AShellsBurstDamagesASoldierEverywhereAndATankAtItsEndBurnsGoes
   const Vector3 at = session.Position(session.client1);
   int frames = 0;
   const auto tankHealth = [&](Peer& peer) { return peer.Run([&] { return TankSession::Tank(session.tank)->health; }); };
-  ASSERT_TRUE(session.Until([&] {
-    ++frames;
-    return tankHealth(session.host) == -2;
-  }, 300));
+  ASSERT_TRUE(session.Until(
+      [&] {
+        ++frames;
+        return tankHealth(session.host) == -2;
+      },
+      300));
   session.Frames(2);
   frames += 2;
   EXPECT_EQ(tankHealth(session.client1), -2);
   EXPECT_EQ(tankHealth(session.client2), -2);
-  ASSERT_TRUE(session.Until([&] {
-    ++frames;
-    return !session.host.Run([&] { return TankSession::Tank(session.tank) != nullptr; });
-  }, 600));
+  ASSERT_TRUE(session.Until(
+      [&] {
+        ++frames;
+        return !session.host.Run([&] { return TankSession::Tank(session.tank) != nullptr; });
+      },
+      600));
   EXPECT_NEAR(frames / 60.f, 5.f, 0.1f) << "the host takes the tank 5 s after the order";
   session.Frames(5);
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
@@ -171,8 +182,8 @@ TEST(TankSession, AShellsBurstDamagesASoldierEverywhereAndATankAtItsEndBurnsGoes
     });
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
     EXPECT_EQ(scores(*peer), before) << "no kill and no point for the blast on " << peer->name();
-  EXPECT_TRUE(session.client2.Run([] { return GameManager::Instance->terrainExplosionsRecord.find("vehicleExplosion:") !=
-                                               std::string::npos; }))
-      << "the blast is kept in the record";
+  EXPECT_TRUE(session.client2.Run([] {
+    return GameManager::Instance->terrainExplosionsRecord.find("vehicleExplosion:") != std::string::npos;
+  })) << "the blast is kept in the record";
 }
 }  // namespace

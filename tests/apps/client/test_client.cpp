@@ -226,6 +226,25 @@ void CheckHud(const Frame& frame) {
       << "the banner's flags";
 }
 
+// A tank from its driver's far view, wherever its side deployed: its tracks and its paint (the
+// Jagdpanther's sand or the Firefly's olive) in the lower middle of the frame, and the
+// tank's health in the HUD's red bar.
+void CheckTank(const Frame& frame) {
+  const int total = frame.width * frame.height;
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r < 70 && g < 70 && b < 70; }, 0.3f, 0.75f, 0.6f, 1.f),
+            total / 200)
+      << "the tracks";
+  const auto paint = [](int r, int g, int b) {
+    const bool olive = g >= r && g - r < 14 && g - b > 15 && r > b;
+    const bool sand = r > g && g > b + 20 && r - g < 30;
+    return olive || sand;
+  };
+  EXPECT_GT(frame.CountIn(paint, 0.3f, 0.75f, 0.55f, 1.f), total / 100) << "the paint";
+  EXPECT_GT(frame.CountIn([](int r, int g, int b) { return r > 220 && g < 90 && b < 90; }, 0.2f, 0.45f, 0.85f, 1.f),
+            total / 2500)
+      << "the health bar";
+}
+
 void CheckDemo(const Frame& frame) {
   const int total = frame.width * frame.height;
   EXPECT_GT(frame.Count(DemoView::kRadialColor, 6), 200) << "the filled radial image";
@@ -305,6 +324,7 @@ const std::vector<ViewCase>& ViewCases() {
       {"soldiers", CheckSoldiers, 80},
       {"console", CheckConsole, 80},
       {"hud", CheckHud, 80},
+      {"tank", CheckTank, 80},
       {"editor-terrain", CheckEditorTerrain, 80, {}, kGameResolution, CheckSavedThumbnail},
   };
   return cases;
