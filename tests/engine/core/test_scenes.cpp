@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
 namespace {
@@ -10,9 +11,18 @@ struct Marker : Component {
   void Awake() override { ++awakeCount; }
 };
 
+// Notes whether its scene still counted as loaded when it went.
+struct UnloadWitness : Component {
+  static inline thread_local int disabledInLoadedScene = 0;
+  void OnDisable() override {
+    if (const Scene* scene = gameObject().scene(); scene && scene->isLoaded()) ++disabledInLoadedScene;
+  }
+};
+
 struct ScenesTest : ::testing::Test {
   static void SetUpTestSuite() {
-    SceneManager::RegisterScene(0, "TestFirst", [](Scene&) { Object::Create("first thing"); });
+    SceneManager::RegisterScene(0, "TestFirst",
+                                [](Scene&) { Object::Create("first thing")->AddComponent<UnloadWitness>(); });
     SceneManager::RegisterScene(1, "TestSecond", [](Scene&) {
       Object::Create("second thing")->AddComponent<Marker>();
     });
@@ -29,9 +39,11 @@ TEST_F(ScenesTest, ALoadReplacesTheSceneAtTheEndOfTheFrameButKeepsPersistentObje
   Object* kept = Object::Create("kept");
   Object::DontDestroyOnLoad(kept);
 
+  UnloadWitness::disabledInLoadedScene = 0;
   SceneManager::LoadScene(1);
   engine.Frame(0.02f);
   EXPECT_FALSE(first);
+  EXPECT_EQ(UnloadWitness::disabledInLoadedScene, 0) << "what goes with a scene sees it unloaded";
   EXPECT_EQ(Object::Find("kept"), kept);
   EXPECT_NE(Object::Find("second thing"), nullptr);
   EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
