@@ -9,67 +9,25 @@
 
 #include "bots_vehicles/TankControl.h"
 #include "bots_vehicles/VehicleControl.h"
-#include "bots_vehicles/VehiclesManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "soldier/PlayerVehicle.h"
-#include "tests/soldier/MatchSceneSession.h"
+#include "tests/soldier/TankerSession.h"
 
 namespace {
-struct TankSession : MatchSceneSession {
-  uint32_t tanker = 0;
-  uint32_t tank = 0;
-  uint32_t hostsOwn = 0;
-
-  static VehicleControl* Tank(uint32_t id) { return VehiclesManager::GetVehicle(id); }
-  static PlayerVehicle& SeatOf(uint32_t player) { return *PlayersManager::GetPlayerById(player)->GetPlayerVehicle(); }
-  static bool BarUp() {
-    const CanvasGroup* bar = GameManager::Instance->bottomBanner.get();
-    return bar && bar->alpha >= 1.f;
-  }
-  static void PressDeploy() {
-    GameManager::Instance->respawnButtStats->transform()
-        .parent()
-        ->gameObject()
-        .GetComponent<Button>()
-        ->onClick.Invoke();
-  }
-  bool Seated(Peer& peer) {
-    return peer.Run([&] {
-      const PlayerVehicle& place = SeatOf(tanker);
-      return place.IsInVehicle() && place.currentVehicleSeat == 0 && !place.IsBusyWithVehicle();
-    });
-  }
-  // Client 1 picks the tanker and deploys in its side's tank, seated on every copy.
-  void DeployTanker() {
-    JoinAll({&client1, &client2});
-    tanker = client1.Run([] { return PlayerControl::Local->netId(); });
-    hostsOwn = host.Run([] { return PlayerControl::Local->netId(); });
-    ASSERT_TRUE(Until([&] { return client1.Run(BarUp); }));
-    client1.Run([] { GameManager::Instance->SelectClass("tanker"); });
-    Frames(10);
-    client1.Run(PressDeploy);
-    ASSERT_TRUE(Until([&] { return Seated(host) && Seated(client1) && Seated(client2); }));
-    tank = client1.Run([&] { return SeatOf(tanker).currentVehicleId; });
-    // The tank settles on its wheels.
+struct TankSession : TankerSession {
+  // The tanker deploys and its tank settles on its wheels.
+  void Deploy() {
+    DeployTanker();
     Frames(60);
   }
-  // Where the tank stands on each peer, and its heading on the driver's.
-  Vector3 Position(Peer& peer) {
-    return peer.Run([&] { return Tank(tank)->transform().position(); });
-  }
-  void Frames(int frames) {
-    Until([] { return false; }, frames);
-  }
+  Vector3 Position(Peer& peer) { return peer.Run([&] { return Tank(tank)->transform().position(); }); }
 };
 
 TEST(TankSession, ATankerDrivesOnTheWheelsOverDurarezeStaysUprightBrakesToAStopAndEveryCopyFollows) {
   TankSession session;
-  session.DeployTanker();
+  session.Deploy();
   const Vector3 start = session.Position(session.client1);
   const Vector3 heading = session.client1.Run([&] { return TankSession::Tank(session.tank)->transform().forward(); });
   session.client1.Run([] { VirtualInput::SetAxis("Vertical", 1.f); });
@@ -104,10 +62,8 @@ bool WreckNear(Vector3 at) {
 
 TEST(TankSession, AShellsBurstDamagesASoldierEverywhereAndATankAtItsEndBurnsGoesAndLeavesAWreckThatCreditsNobody) {
   TankSession session;
-  session.DeployTanker();
-  ASSERT_TRUE(session.Until([&] { return session.host.Run(TankSession::BarUp); }));
-  session.host.Run(TankSession::PressDeploy);
-  ASSERT_TRUE(session.Until([&] { return session.host.Run([] { return PlayerControl::Local->ready; }); }));
+  session.Deploy();
+  session.DeployHostsOwn();
   const std::string enemy = session.client1.Run([] { return PlayerControl::Local->team == "Red" ? "Blue" : "Red"; });
   // The host's own soldier, of the other side, is held where it stands, and the driver puts
   // the tank 16 m behind it, facing it.

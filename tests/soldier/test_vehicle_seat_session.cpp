@@ -21,57 +21,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "soldier/PlayerVehicle.h"
-#include "tests/soldier/MatchSceneSession.h"
+#include "tests/soldier/TankerSession.h"
 
 namespace {
-struct VehicleSession : MatchSceneSession {
-  uint32_t tanker = 0;
-  uint32_t tank = 0;
-  uint32_t hostsOwn = 0;
-
-  static bool BarUp() {
-    const CanvasGroup* bar = GameManager::Instance->bottomBanner.get();
-    return bar && bar->alpha >= 1.f;
-  }
-  static void PressDeploy() {
-    GameManager::Instance->respawnButtStats->transform().parent()->gameObject().GetComponent<Button>()->onClick.Invoke();
-  }
-  static PlayerVehicle& SeatOf(uint32_t player) { return *PlayersManager::GetPlayerById(player)->GetPlayerVehicle(); }
-  static VehicleControl* Tank(uint32_t id) { return VehiclesManager::GetVehicle(id); }
-
-  // Client 1 picks the tanker and deploys in its tank, seated on every copy.
-  void DeployTanker() {
-    JoinAll({&client1, &client2});
-    tanker = client1.Run([] { return PlayerControl::Local->netId(); });
-    hostsOwn = host.Run([] { return PlayerControl::Local->netId(); });
-    ASSERT_TRUE(Until([&] { return client1.Run(BarUp); }));
-    client1.Run([] { GameManager::Instance->SelectClass("tanker"); });
-    Until([] { return false; }, 10);
-    client1.Run(PressDeploy);
-    ASSERT_TRUE(Until([&] { return SeatedEverywhere(tanker, 0); })) << "the tanker sits in its tank everywhere";
-    tank = client1.Run([&] { return SeatOf(tanker).currentVehicleId; });
-  }
-  bool SeatedOn(Peer& peer, uint32_t player, int seat) {
-    return peer.Run([&] {
-      const PlayerVehicle& place = SeatOf(player);
-      return place.IsInVehicle() && place.currentVehicleSeat == seat && !place.IsBusyWithVehicle();
-    });
-  }
-  bool SeatedEverywhere(uint32_t player, int seat) {
-    return SeatedOn(host, player, seat) && SeatedOn(client1, player, seat) && SeatedOn(client2, player, seat);
-  }
-  bool OnFootEverywhere(uint32_t player) {
-    for (Peer* peer : {&host, &client1, &client2})
-      if (!peer->Run([&] { return !SeatOf(player).IsInVehicle() && !SeatOf(player).IsBusyWithVehicle(); }))
-        return false;
-    return true;
-  }
-  // The host's own player deploys on foot.
-  void DeployHostsOwn() {
-    ASSERT_TRUE(Until([&] { return host.Run(BarUp); }));
-    host.Run(PressDeploy);
-    ASSERT_TRUE(Until([&] { return host.Run([] { return PlayerControl::Local->ready; }); }));
-  }
+struct VehicleSession : TankerSession {
   // The host's own player, put down at a distance from the tank with a team and asking.
   void HostAsks(float distance, const std::string& team) {
     host.Run([&] {
@@ -83,7 +36,6 @@ struct VehicleSession : MatchSceneSession {
     });
     Frames(20);
   }
-  void Frames(int frames) { Until([] { return false; }, frames); }
 };
 
 TEST(VehicleSeatSession, ATankerDeploysInItsTankDrivesItAndEveryCopyFollowsWhatTheHostRelays) {
