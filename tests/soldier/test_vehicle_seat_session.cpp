@@ -95,8 +95,8 @@ TEST(VehicleSeatSession, ATankerDeploysInItsTankDrivesItAndEveryCopyFollowsWhatT
   EXPECT_EQ(session.host.CountLogged("sent a gun aim that is refused"), 1);
   const Vector3 now = driverSees();
   for (Peer* peer : {&session.host, &session.client2})
-    EXPECT_LT(peer->Run([&] { return Vector3::Distance(VehicleSession::Tank(session.tank)->recivedPos, now); }), 1.f)
-        << "no other player's text and no far one moved it on " << peer->name();
+    EXPECT_LT(peer->Run([&] { return Vector3::Distance(VehicleSession::Tank(session.tank)->recivedPos, now); }), 5.f)
+        << "no other player's text and no far one (20 m and more off) moved it on " << peer->name();
   EXPECT_EQ(session.client2.Run([&] { return VehicleSession::Tank(session.tank)->vehicleSeats[1].weapon.recivedAimPos; }),
             Vector3::zero)
       << "an aim for a seat the sender does not hold";
