@@ -168,6 +168,7 @@ std::shared_ptr<Material> TrackMaterial() {
   return material;
 }
 
+// The casemate or the turret, about its own origin on the deck.
 std::shared_ptr<Mesh> UpperMesh(const TankPlan& plan) {
   MeshBuilder builder;
   if (plan.turret) {

@@ -227,7 +227,7 @@ TEST(VehicleSeatSession, BotsCrewTheirSidesTanksOnEveryCopyAGunnerFiresAtAnEnemy
   });
   EXPECT_TRUE(session.Until([&] {
     return session.host.Run(
-        [&] { return VehicleSession::Tank(gunner.tank)->vehicleSeats[gunner.seat].weapon.isShooting > 0.f; });
+        [&] { return VehicleSession::Tank(gunner.tank)->vehicleSeats[gunner.seat].weapon.isFiring > 0.f; });
   }, 15 * 60)) << "the seated bot opens its seat gun's window";
 
   session.host.Run([&] { NetworkServer::Destroy(&VehicleSession::Tank(gunner.tank)->gameObject()); });
