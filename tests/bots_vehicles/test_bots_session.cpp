@@ -60,10 +60,14 @@ struct BotsSession : MatchSceneSession {
   void ExpectCopiesWhereTheHostHasThem(Peer& client) {
     SettleOn(client);
     const Positions onHost = host.Run(BotPositions), onClient = client.Run(BotPositions);
+    const std::vector<std::string> seated = host.Run(SeatedBots);
     EXPECT_EQ(onClient.size(), onHost.size()) << client.name();
     for (const auto& [key, at] : onHost) {
       ASSERT_TRUE(onClient.count(key)) << key << " on " << client.name();
-      EXPECT_LT(Vector3::Distance(onClient.at(key), at), 1.f) << key << " on " << client.name();
+      // A seated bot rides its tank's copy, which runs on its wheels ahead of the last state it
+      // received while it closes the gap.
+      const bool riding = std::find(seated.begin(), seated.end(), key) != seated.end();
+      EXPECT_LT(Vector3::Distance(onClient.at(key), at), riding ? 5.f : 1.f) << key << " on " << client.name();
     }
   }
   void Seconds(float seconds) { Until([] { return false; }, static_cast<int>(seconds * 60.f)); }

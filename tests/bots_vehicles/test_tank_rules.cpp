@@ -152,6 +152,8 @@ TEST_F(TankCopy, ABotDriverWithItsEnemyInRangeAndInSightStopsWithTheBrakeButStil
   auto* bot = Object::Create("Bot")->AddComponent<NpcControl>();
   NpcManager::RegisterNpc("3", bot);
   bot->transform().SetParent(tank->vehicleControl->vehicleSeats[0].seat.get(), false);
+  // Its first frame draws its shooting range at random.
+  engine.Frame(0.02f);
   bot->targetToMove = {3.f, 0.f, 4.f};
   bot->shootRange = 50.f;
   bot->distToEnemy = 40.f;
