@@ -7,6 +7,7 @@
 
 #include "bots_vehicles/EntitiesPath.h"
 #include "bots_vehicles/NpcControl.h"
+#include "bots_vehicles/TankControl.h"
 #include "bots_vehicles/VehicleControl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -193,9 +194,10 @@ TEST(DebugConsoleRules, ATanksLabelListsItsSeatsByRole) {
 TEST_F(DebugConsole, ATanksLabelReadsItsSpeedTopSpeedSeatsAndIdleTime) {
   Object& hull = *Object::Create("Vehicle9");
   hull.AddComponent<Rigidbody>()->SetVelocity({3.f, 0.f, 4.f});
+  // The drive comes first so that the vehicle finds it as it sets itself up.
+  hull.AddComponent<TankControl>()->topSpeed = 11.f;
   VehicleControl& tank = *hull.AddComponent<VehicleControl>();
   tank.vehicleModel = VehicleModel::shermanFirefly;
-  tank.topSpeed = 11.f;
   tank.health = 64;
   tank.serverIdleTimer = 20.f;
   tank.vehicleSeats.resize(3);
