@@ -2,7 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "world/KorvEditorCommands.h"
 #include "match/GameManager.h"
+#include "soldier/PlayerControl.h"
 #include "world/MapManager.h"
 #include "world/ObjectCommand.h"
 
@@ -20,6 +23,7 @@ constexpr int SIDE_OFFSET_END = 10;
 }  // namespace
 
 void EntitiesPath::SetupPoints(std::optional<std::string_view> text, RandomSource& random) {
+  if (!line) line = GetComponent<LineRenderer>();
   ClearPoints();
   std::vector<Vector3> positions;
   if (text) positions = ObjectCommand::ReadPathPoints(*text);
@@ -36,7 +40,48 @@ void EntitiesPath::SetupPoints(std::optional<std::string_view> text, RandomSourc
   }
   UpdateTeam();
   // In a match a path is only the bots' plan: nothing of it shows or runs a frame.
-  if (GameManager::Instance) SetEnabled(false);
+  if (GameManager::Instance) {
+    ToggleLineRenderer(false);
+    SetEnabled(false);
+  }
+}
+
+void EntitiesPath::ToggleLineRenderer(bool shown) {
+  if (LineRenderer* drawn = line.get()) drawn->SetEnabled(shown);
+}
+
+std::vector<Vector3> EntitiesPath::LinePositions(const std::vector<Vector3>& points) {
+  std::vector<Vector3> positions = points;
+  if (points.empty()) return positions;
+  const Vector3 last = points.back();
+  const Vector3 before = points.size() > 1 ? points[points.size() - 2] : last;
+  const Vector3 leg = last - before;
+  const Quaternion turn =
+      leg.magnitude() < 1e-5f ? Quaternion::identity : Quaternion::FromToRotation(Vector3::forward, leg.normalized());
+  for (const Vector3& corner : pointerShape) positions.push_back(last + turn * (corner * ARROW_SIZE));
+  return positions;
+}
+
+void EntitiesPath::Update() {
+  LineRenderer* drawn = line.get();
+  if (!drawn || pathPoints.empty()) return;
+  if (GameManager::Instance) {
+    const PlayerControl* local = PlayerControl::Local;
+    drawn->SetWidthMultiplier(local && local->ready ? DEPLOYED_WIDTH : 1.f);
+  }
+  const KorvEditor* editor = KorvEditor::Instance;
+  if (editor) drawn->SetEnabled(editor->editMode == KorvEditor::EditMode::logic);
+  if (!drawn->enabled()) return;
+
+  std::vector<Vector3> points;
+  for (const PathPoint& record : pathPoints)
+    if (const Object* point = record.point.get()) points.push_back(point->transform().position());
+  // The line lies in the path object's own space.
+  std::vector<Vector3> positions = LinePositions(points);
+  for (Vector3& position : positions) position = transform().InverseTransformPoint(position);
+  drawn->SetPositions(std::move(positions));
+  // A path moved across the map in the editor takes the nearer base's team and colour at once.
+  if (editor) UpdateTeam();
 }
 
 std::string EntitiesPath::TeamNearest(Vector3 position, const std::vector<const Object*>& bases,
@@ -56,12 +101,13 @@ std::string EntitiesPath::TeamNearest(Vector3 position, const std::vector<const 
 }
 
 void EntitiesPath::UpdateTeam() {
-  const MapManager* map = MapManager::Instance;
-  if (!map) return;
-  std::vector<const Object*> bases;
-  for (const Ref<Transform>& base : map->spawnPoints)
-    if (base) bases.push_back(&base->gameObject());
-  team = TeamNearest(transform().position(), bases, team);
+  if (const MapManager* map = MapManager::Instance) {
+    std::vector<const Object*> bases;
+    for (const Ref<Transform>& base : map->spawnPoints)
+      if (base) bases.push_back(&base->gameObject());
+    team = TeamNearest(transform().position(), bases, team);
+  }
+  if (LineRenderer* drawn = line.get()) drawn->SetSharedMaterial(teamMats[team == "Red" ? 0 : 1]);
 }
 
 std::string EntitiesPath::GetPointsData() const {

@@ -21,6 +21,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -137,6 +138,10 @@ constexpr Color CHIMNEY_COLOR{0.45f, 0.3f, 0.25f};
 // One house in two has a chimney.
 constexpr int CHIMNEY_CHANCE = 2;
 constexpr float GARDEN_FLOWER_SIZE = 1.2f;
+constexpr Color PATH_RED{0.85f, 0.15f, 0.1f};
+constexpr Color PATH_BLUE{0.15f, 0.35f, 0.9f};
+// Seen from the deploy screen's height; a deployed player's view thins it further.
+constexpr float PATH_WIDTH = 0.5f;
 
 // What only a drawn and heard world has: no dedicated server places these.
 bool Presented() { return !Application::isDedicatedServer(); }
@@ -368,10 +373,19 @@ Object* MakeScalableCube() {
   return root;
 }
 
-// Its points are children that the bots' path component lays out from the map's command.
+// Its points are children that the bots' path component lays out from the map's command; a
+// drawn world also has the line the path draws through them in its team's colour.
 Object* MakeBotPath() {
   Object* root = Object::Create(BOT_PATH);
-  root->AddComponent<EntitiesPath>()->pointButton = Prefab{std::string(MarkerTemplates::PATH_POINT_BUTTON)};
+  if (Presented()) {
+    auto* line = root->AddComponent<LineRenderer>();
+    line->SetWidth(PATH_WIDTH);
+    line->shadowCastingMode = ShadowCastingMode::Off;
+    line->receiveShadows = false;
+  }
+  auto* path = root->AddComponent<EntitiesPath>();
+  path->pointButton = Prefab{std::string(MarkerTemplates::PATH_POINT_BUTTON)};
+  path->teamMats = {ArmsAssets::UnlitMaterial("PathRed", PATH_RED), ArmsAssets::UnlitMaterial("PathBlue", PATH_BLUE)};
   return root;
 }
 

@@ -94,7 +94,10 @@ void MyLog::ToggleLog() {
     DisableLog();
   if (!GameManager::Instance || !MapManager::Instance) return;
   for (const Ref<EntitiesPath>& path : MapManager::Instance->entitiesPath)
-    if (EntitiesPath* each = path.get()) each->SetEnabled(debug);
+    if (EntitiesPath* each = path.get()) {
+      each->SetEnabled(debug);
+      each->ToggleLineRenderer(debug);
+    }
 }
 
 void MyLog::EnableLog() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "world/KorvEditorCommands.h"
 
 namespace {
 class Paths : public ::testing::Test {
@@ -92,4 +97,52 @@ TEST_F(Paths, ANewPathsSidewaysDrawsAreWholeNumbersFromMinusTenToNine) {
 }
 
 TEST_F(Paths, APathWithoutPointsWritesNothing) { EXPECT_EQ(path->GetPointsData(), ""); }
+
+TEST(PathLine, TheLineRunsThroughThePointsAndEndsInAnArrowheadAlongTheLastLeg) {
+  struct Case {
+    std::vector<Vector3> points;
+    std::vector<Vector3> line;
+  };
+  const std::vector<Case> cases = {
+      {{{0, 0, 0}, {0, 0, 10}}, {{0, 0, 0}, {0, 0, 10}, {3, 0, 7}, {0, 0, 10}, {-3, 0, 7}}},
+      {{{5, 1, 0}, {0, 0, 0}, {10, 0, 0}}, {{5, 1, 0}, {0, 0, 0}, {10, 0, 0}, {7, 0, -3}, {10, 0, 0}, {7, 0, 3}}},
+      // Without a last leg the arrowhead keeps the world's axes.
+      {{{2, 0, 2}}, {{2, 0, 2}, {5, 0, -1}, {2, 0, 2}, {-1, 0, -1}}},
+      {{{1, 0, 1}, {1, 0, 1}}, {{1, 0, 1}, {1, 0, 1}, {4, 0, -2}, {1, 0, 1}, {-2, 0, -2}}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Vector3> line = EntitiesPath::LinePositions(c.points);
+    ASSERT_EQ(line.size(), c.line.size());
+    for (size_t i = 0; i < line.size(); ++i)
+      EXPECT_LT(Vector3::Distance(line[i], c.line[i]), 1e-4f) << c.points.size() << " points, position " << i;
+  }
+}
+
+// The map editor as the path sees it.
+struct EditorStandIn : KorvEditor {
+  void ObjectSelect(Object&, bool, bool, std::optional<std::string>) override {}
+  void OnTerrainUpdated() override {}
+};
+
+TEST_F(Paths, InTheEditorTheLineShowsInTheLogicModeOnlyInItsTeamsColourInThePathsOwnSpace) {
+  LineRenderer& line = *path->gameObject().AddComponent<LineRenderer>();
+  path->teamMats = {std::make_shared<Material>(), std::make_shared<Material>()};
+  EditorStandIn& editor = *Object::Create("Editor")->AddComponent<EditorStandIn>();
+  KorvEditor::Instance = &editor;
+  editor.editMode = KorvEditor::EditMode::logic;
+  path->transform().SetPosition({100, 5, -50});
+  path->SetupPoints("point_0{0,0,0}point_1{0,0,10}");
+  engine.Frame(1.f / 60.f);
+  EXPECT_TRUE(line.enabled());
+  EXPECT_EQ(line.sharedMaterial(), path->teamMats[0]);
+  EXPECT_EQ(line.positions(), (std::vector<Vector3>{{0, 0, 0}, {0, 0, 10}, {3, 0, 7}, {0, 0, 10}, {-3, 0, 7}}));
+
+  editor.editMode = KorvEditor::EditMode::sculpt;
+  path->pathPoints[1].point->transform().SetLocalPosition({0, 0, 20});
+  engine.Frame(1.f / 60.f);
+  EXPECT_FALSE(line.enabled());
+  EXPECT_EQ(line.positions()[1], Vector3(0, 0, 10)) << "a hidden line is left as it was";
+  KorvEditor::Instance = nullptr;
+}
 }  // namespace

@@ -21,6 +21,9 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GUILayout.h"
 #include "engine/ui/InputField.h"
@@ -81,10 +84,12 @@ struct AdminToolsSession : MatchSceneSession {
   }
 };
 
-// The map's bot paths whose component is switched on.
+// The map's bot paths whose component and line are switched on.
 size_t ShownPaths() {
   const std::vector<Ref<EntitiesPath>>& paths = MapManager::Instance->entitiesPath;
-  return std::count_if(paths.begin(), paths.end(), [](const Ref<EntitiesPath>& path) { return path->enabled(); });
+  return std::count_if(paths.begin(), paths.end(), [](const Ref<EntitiesPath>& path) {
+    return path->enabled() && path->line && path->line->enabled();
+  });
 }
 
 // The label drawn for that entity key, empty when none was.
@@ -132,12 +137,13 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
         << "the scene camera looks on from the first of the four views";
   });
 
-  // Off by default everywhere: nothing is drawn.
+  // Off by default everywhere: nothing is drawn, and the bot paths rest hidden.
   for (Peer* peer : {&session.host, &session.client1})
     peer->Run([] {
       ASSERT_NE(MyLog::instance, nullptr);
       EXPECT_FALSE(MyLog::instance->debug);
       EXPECT_TRUE(GuiSystem::Current().frame().empty());
+      EXPECT_EQ(ShownPaths(), 0u);
     });
 
   // The back-quote key switches it for the host's own player, not for a plain player.
@@ -149,6 +155,12 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
     EXPECT_TRUE(MyLog::instance->debug);
     EXPECT_EQ(ShownPaths(), MapManager::Instance->entitiesPath.size()) << "the bot paths show with the console";
     EXPECT_GT(ShownPaths(), 0u);
+    ASSERT_FALSE(PlayerControl::Local->ready);
+    for (const Ref<EntitiesPath>& path : MapManager::Instance->entitiesPath) {
+      EXPECT_EQ(path->line->positionCount(), static_cast<int>(path->pathPoints.size()) + 3)
+          << "the line runs through every point, then the arrowhead";
+      EXPECT_EQ(path->line->widthMultiplier(), 1.f) << "full width over the deploy screen";
+    }
     const std::vector<GuiArea>& frame = GuiSystem::Current().frame();
     ASSERT_FALSE(frame.empty());
     const std::vector<GuiElement>& left = frame[0].elements;
@@ -193,6 +205,20 @@ TEST(AdminToolsSession, APlainPlayerCannotInspectOrDebugWhileTheHostsOwnPlayerIn
     GameManager::Instance->TogglePauseMenu();
     EXPECT_EQ(ServerEntityInspector::Instance->GetInspectEntity(), nullptr);
     GameManager::Instance->TogglePauseMenu();
+  });
+
+  // Deployed, the host's own player sees the paths thinned.
+  session.host.Run([] {
+    Transform& deploy = *GameManager::Instance->respawnButtStats->transform().parent();
+    deploy.gameObject().GetComponent<Button>()->onClick.Invoke();
+  });
+  ASSERT_TRUE(session.Until([&] { return session.host.Run([] { return PlayerControl::Local->ready; }); }));
+  AdminToolsSession::Type(session.host, "/debug");
+  session.Frames(40);
+  session.host.Run([] {
+    EXPECT_EQ(ShownPaths(), MapManager::Instance->entitiesPath.size());
+    for (const Ref<EntitiesPath>& path : MapManager::Instance->entitiesPath)
+      EXPECT_EQ(path->line->widthMultiplier(), EntitiesPath::DEPLOYED_WIDTH);
   });
 }
 
