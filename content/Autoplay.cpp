@@ -1,6 +1,8 @@
 #include "content/Autoplay.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +13,12 @@
 #include "bots_vehicles/VehicleControl.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtil.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/VirtualInput.h"
 #include "engine/physics/Collider.h"
@@ -29,9 +33,22 @@
 #include "soldier/PlayerHUD.h"
 #include "soldier/PlayerVehicle.h"
 #include "soldier/PlayerVehicleRules.h"
+#include "world/MapManager.h"
 
 namespace {
 constexpr std::array<std::string_view, 4> ON_FOOT = {"assault", "medic", "support", "scout"};
+// A goal this near is reached; one not reached in this time is given up.
+constexpr float GOAL_REACHED = 4.f;
+constexpr float GOAL_PATIENCE = 30.f;
+// Team-match goals lie this far around the own base.
+constexpr float WANDER_RADIUS = 40.f;
+// The look axis per degree of the turn still to make, and its most a frame.
+constexpr float TURN_GAIN = 0.05f;
+constexpr float MAX_TURN_AXIS = 1.f;
+// Facing farther off the goal than this, the soldier turns on the spot.
+constexpr float WALK_CONE = 60.f;
+constexpr float WALK_LOGGED = 10.f;
+
 constexpr float SIGHT_RANGE = 60.f;
 // Where a soldier is aimed at, above its feet.
 constexpr float CHEST = 1.2f;
@@ -70,6 +87,11 @@ void PressClassButton(const GameManager& match, std::string_view role) {
       button->onClick.Invoke();
       return;
     }
+}
+// The turn in degrees (-180..180) from `yaw` to the heading toward `to`.
+float TurnToward(float yaw, Vector3 from, Vector3 to) {
+  const float heading = std::atan2(to.x - from.x, to.z - from.z) * Mathf::Rad2Deg;
+  return std::fmod(heading - yaw + 540.f, 360.f) - 180.f;
 }
 }  // namespace
 
@@ -115,15 +137,24 @@ void Autoplay::Update() {
     Log::Info("[autoplay] " + local->_playerID +
               (wasReady_ ? " deployed at " + GameUtility::GetVectorString(local->transform().position(), 0)
                          : std::string(" is out of play")));
+    goal_.reset();
+    deployedAt_ = local->transform().position();
+    walkLogged_ = false;
   }
   Say();
   if (local->ready) {
     if (orders_.standStill) return;
     BoardNearbyTank(*local);
-    Fight(*local);
+    // It stands to fight and while seated; with no enemy in sight it walks on.
+    if (Fight(*local) || local->IsInVehicle()) {
+      Stand();
+    } else {
+      Walk(*local);
+    }
     return;
   }
   HoldFire(false);
+  Stand();
   const CanvasGroup* bar = match->bottomBanner.get();
   if (!local->doneLoadingMap || !bar || bar->alpha < 1.f) return;
   if (!classPicked_) {
@@ -138,7 +169,10 @@ void Autoplay::Update() {
   if (deploy && deploy->interactable && local->respawnTimer <= 0.f) deploy->onClick.Invoke();
 }
 
-void Autoplay::OnDisable() { HoldFire(false); }
+void Autoplay::OnDisable() {
+  HoldFire(false);
+  Stand();
+}
 
 void Autoplay::HoldFire(bool hold) {
   if (hold == firing_) return;
@@ -150,7 +184,7 @@ void Autoplay::HoldFire(bool hold) {
   }
 }
 
-void Autoplay::Fight(PlayerControl& local) {
+bool Autoplay::Fight(PlayerControl& local) {
   const Object* pivot = local.camParent.get();
   const Vector3 eye = pivot ? pivot->transform().position() : local.transform().position() + Vector3::up * CHEST;
   const std::optional<Vector3> enemy = EnemyInSight(local, eye);
@@ -160,4 +194,64 @@ void Autoplay::Fight(PlayerControl& local) {
     local._lookDir = Vector2(angles.x > 180.f ? angles.x - 360.f : angles.x, angles.y);
   }
   HoldFire(enemy.has_value());
+  return enemy.has_value();
+}
+
+void Autoplay::Walk(const PlayerControl& local) {
+  const Vector3 here = local.transform().position();
+  const Vector3 flat(here.x, 0.f, here.z);
+  goalTime_ += Time::deltaTime;
+  if (!goal_ || Vector3::Distance(flat, *goal_) < GOAL_REACHED || goalTime_ > GOAL_PATIENCE) {
+    goal_.reset();
+    goalTime_ = 0.f;
+    if (const auto next = NextGoal(local)) {
+      goal_ = Vector3(next->first.x, 0.f, next->first.z);
+      if (next->second != goalName_) Log::Info("[autoplay] " + local._playerID + " heads for " + next->second);
+      goalName_ = next->second;
+    }
+  }
+  if (!goal_) {
+    Stand();
+    return;
+  }
+  // The look axis turns the view, and the body follows the view; the stick walks forward.
+  const float turn = TurnToward(local._lookDir.y, flat, *goal_);
+  VirtualInput::SetAxis("Mouse X", std::clamp(turn * TURN_GAIN, -MAX_TURN_AXIS, MAX_TURN_AXIS));
+  VirtualInput::SetAxis("Vertical", std::fabs(turn) < WALK_CONE ? 1.f : 0.f);
+  if (!walkLogged_ && Vector3::Distance(here, deployedAt_) >= WALK_LOGGED) {
+    walkLogged_ = true;
+    Log::Info("[autoplay] " + local._playerID + " walked 10 m from its deploy");
+  }
+}
+
+void Autoplay::Stand() {
+  VirtualInput::SetAxisZero("Mouse X");
+  VirtualInput::SetAxisZero("Vertical");
+}
+
+std::optional<std::pair<Vector3, std::string>> Autoplay::NextGoal(const PlayerControl& local) const {
+  const MapManager* map = MapManager::Instance;
+  const GameManager* match = GameManager::Instance;
+  if (!map || !match) return std::nullopt;
+  const Vector3 here = local.transform().position();
+  if (match->matchType == MatchType::conquest) {
+    const std::vector<const MapManager::Flag*> held = map->FlagsHeldBy(local.team);
+    const MapManager::Flag* nearest = nullptr;
+    float best = Mathf::Infinity;
+    for (const MapManager::Flag& flag : map->flags) {
+      const Object* pole = flag.flagTransform.get();
+      if (!pole || std::find(held.begin(), held.end(), &flag) != held.end()) continue;
+      const float distance = Vector3::Distance(pole->transform().position(), here);
+      if (distance < best) {
+        best = distance;
+        nearest = &flag;
+      }
+    }
+    if (nearest) return std::make_pair(nearest->flagTransform->transform().position(), nearest->flagTransform->name);
+  }
+  const size_t side = local.team == MapManager::RED_BASE ? 0 : 1;
+  const Transform* base = side < map->spawnPoints.size() ? map->spawnPoints[side].get() : nullptr;
+  if (!base) return std::nullopt;
+  const Vector3 around(Random::Range(-WANDER_RADIUS, WANDER_RADIUS), 0.f, Random::Range(-WANDER_RADIUS, WANDER_RADIUS));
+  return std::make_pair(base->position() + around, std::string("a point near its base"));
 }

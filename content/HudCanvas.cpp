@@ -330,9 +330,11 @@ void BuildControls(GameManager& match, Transform& screen) {
     match.allHUDButtons.emplace_back(&ControlButton(tank->transform(), control)->gameObject());
   BuildVehicleIndicators(tank->transform());
   BuildJoystick(controls->transform());
-  Image* prompt = Box(controls->transform(), "Button_Interact", kCentre, {0.f, -160.f}, {180.f, 40.f}, kPanel, true);
+  // The interaction prompt: child 0 the offered item's picture, child 1 its name.
+  Image* prompt = Box(controls->transform(), "Button_Interact", kCentre, {0.f, -160.f}, {220.f, 48.f}, kPanel, true);
   prompt->gameObject().AddComponent<CanvasGroup>()->alpha = 0.f;
-  Label(prompt->transform(), "Interact Label", 0.f, 0.f, 180.f, 40.f, 16);
+  Box(prompt->transform(), "Interact Picture", kCentre, {-70.f, 0.f}, {64.f, 40.f}, Color(1.f, 1.f, 1.f, 1.f));
+  Label(prompt->transform(), "Interact Label", 35.f, 0.f, 140.f, 40.f, 16);
 }
 
 void BuildMenuButton(GameManager& match, Transform& screen) {

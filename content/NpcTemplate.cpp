@@ -20,6 +20,7 @@
 
 namespace {
 using SoldierTemplate::Child;
+using SoldierTemplate::Sound;
 
 constexpr float AIM_HEIGHT = 1.5f;
 constexpr float LABEL_HEIGHT = 2.3f;
@@ -28,14 +29,6 @@ constexpr Vector2 LABEL_SIZE{120.f, 16.f};
 constexpr float VOICE_RANGE = 150.f;
 constexpr float STEPS_RANGE = 40.f;
 constexpr float GUN_RANGE = 500.f;
-
-AudioSource* Source(Object& bot, const char* name, float range) {
-  auto* source = Child(bot, name)->AddComponent<AudioSource>();
-  source->playOnAwake = false;
-  source->spatialBlend = 1.f;
-  source->maxDistance = range;
-  return source;
-}
 
 // The team-coloured bar over the bot, hidden until it is exposed.
 void AddNameLabel(Object& bot, NpcControl& npc) {
@@ -79,9 +72,9 @@ Object* MakeNpcTrooper() {
   model->LOD1 = SoldierTemplate::DetailBox(*graphics, "LOD1");
   model->LOD2 = SoldierTemplate::DetailBox(*graphics, "LOD2");
 
-  npc->vocal = Source(*bot, "Voice", VOICE_RANGE);
-  npc->footstep = Source(*bot, "Footsteps", STEPS_RANGE);
-  npc->gunSound = Source(*bot, "Gun", GUN_RANGE);
+  npc->vocal = Sound(*bot, "Voice", VOICE_RANGE);
+  npc->footstep = Sound(*bot, "Footsteps", STEPS_RANGE);
+  npc->gunSound = Sound(*bot, "Gun", GUN_RANGE);
   AddNameLabel(*bot, *npc);
   return bot;
 }

@@ -23,6 +23,7 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerNetTransform.h"
 #include "soldier/PlayerServerUtility.h"
 #include "soldier/PlayerSetup.h"
 #include "soldier/PlayerVehicle.h"
@@ -33,6 +34,14 @@ Object* Child(Object& parent, const char* name, Vector3 position) {
   child->transform().SetParent(&parent.transform(), false);
   child->transform().SetLocalPosition(position);
   return child;
+}
+
+AudioSource* Sound(Object& parent, const char* name, float range) {
+  auto* source = Child(parent, name)->AddComponent<AudioSource>();
+  source->playOnAwake = false;
+  source->spatialBlend = 1.f;
+  source->maxDistance = range;
+  return source;
 }
 
 Object* DetailBox(Object& parent, const char* name) {
@@ -52,6 +61,8 @@ using SoldierTemplate::DetailBox;
 // Where the eyes are while standing; the animation lowers them by stance.
 constexpr float EYE_HEIGHT = 1.8f;
 constexpr Color THROWING_SLEEVES{0.5f, 0.5f, 0.5f};
+// Footsteps carry no farther than a soldier's footsteps are played.
+constexpr float SOUND_RANGE = 35.f;
 
 Object* MakePlayer() {
   Object* player = Object::Create("Player");
@@ -66,6 +77,9 @@ Object* MakePlayer() {
   auto* combat = player->AddComponent<PlayerCombat>();
   combat->playerControl = hub;
   player->AddComponent<PlayerVehicle>()->playerControl = hub;
+  auto* sync = player->AddComponent<PlayerNetTransform>();
+  sync->_player = hub;
+  hub->_netTransform = sync;
   auto* model = player->AddComponent<CharacterGraphics>();
   model->playerControl = hub;
 
@@ -128,6 +142,8 @@ Object* MakePlayer() {
   report->maxDistance = 800.f;
   report->dopplerLevel = 0.f;
   combat->gunSoundClose = report;
+  // Child 5: the footsteps, heard near the soldier.
+  hub->footstep = SoldierTemplate::Sound(*player, "Footsteps", SOUND_RANGE);
   return player;
 }
 }  // namespace

@@ -25,12 +25,14 @@ class CharacterGraphics;
 class Object;
 class PlayerCombat;
 class PlayerHUD;
+class PlayerNetTransform;
 class PlayerServerUtility;
 class PlayerVehicle;
 class Rigidbody;
 struct SpawnData;
 class Texture2D;
 struct Collision;
+class Weapon;
 
 // The hub of a player object: the state that the soldier's components and most of the
 // match read or write, its frame loop, its messages and, on the host, the supervision of
@@ -73,6 +75,13 @@ class PlayerControl : public NetworkBehaviour {
   float healthRegenCooldown = 0.f;
   bool dead = false;
 
+  // What the interaction prompt offers: a dropped weapon to pick up.
+  enum class InteractionType { pickWeapon = 0, driveVehicle = 1, revive = 2, suicide = 3, launchNuke = 4 };
+  struct InteractionItem {
+    InteractionType type = InteractionType::pickWeapon;
+    Ref<Weapon> weapon;
+  };
+
   // Movement and look: what the owner's input sets and every copy animates from.
   // Walking speed in m/s.
   float playerSpeed = 5.f;
@@ -81,11 +90,14 @@ class PlayerControl : public NetworkBehaviour {
   float tryingToAttack = 0.f;
   bool grounded = true;
   float groundRaycastCooldown = 0.f;
+  // "concrete" or "dirt", from the last ground hit.
+  std::string groundType = "dirt";
   LayerMask raycastMask;
   LayerMask playerMask;
   // 0 standing, 1 crouched, 2 prone.
   int crouch = 0;
   bool isUnderWater = false;
+  // 0.6 when the look ray meets something nearer than 2 m, falling by the frame time.
   float obstacleTimer = 0.f;
   // The view in degrees: x the pitch (negative looks up), y the yaw in 0..360.
   Vector2 _lookDir;
@@ -96,16 +108,32 @@ class PlayerControl : public NetworkBehaviour {
   float inputY = 0.f;
   // The wanted velocity of the body in m/s.
   Vector3 _moveDir;
+  // Presses of the sprint button within the double-tap window.
+  int tapped = 0;
   Ref<Rigidbody> myRigid;
   // This copy's velocity as of the last physics step.
   Vector3 myRigidVel;
   PhysicMaterial noFricMat = PhysicMaterial::Frictionless();
+  // The footstep source (template) and the countdown to the next step.
+  Ref<AudioSource> footstep;
+  float footstepRate = 0.f;
+  // On another soldier's copy: 5 when the local player's look ray meets it; exposed while 0
+  // or more.
   float exposeTimer = 0.f;
   // The held item's shots leave the shooter unexposed.
   bool dontExpose = false;
+  // The current offer of the prompt and the one last drawn on it; a new offer is made on
+  // every slow tick while it holds, which redraws the prompt.
+  std::shared_ptr<InteractionItem> interactionItem;
+  std::shared_ptr<InteractionItem> lastInteractionItem;
+  // The sprint starts by itself with the stick pushed fully forward.
+  bool autoSprint = true;
   bool headBob = true;
+  // Touch or mouse look, hip and aiming; the gyroscope's (0 leaves it off).
   float camSensitivity = 0.5f;
   float adsSensitivity = 0.25f;
+  float gyroLookSensitivity = 0.f;
+  float gyroAdsSensitivity = 0.f;
   // The voice for screams (template).
   Ref<AudioSource> vocal;
 
@@ -136,10 +164,11 @@ class PlayerControl : public NetworkBehaviour {
   BeatCounter networkRate;
   int heartBeatRate = 0;
   int chatRate = 0;
+  // The transform texts relayed since the last heart-beat.
   int syncTrRate = 0;
 
-  // The soldier's other components plug in here (see PlayerCallOuts).
-  PlayerCallOuts callOuts;
+  // The transform copy of the same object (template).
+  Ref<PlayerNetTransform> _netTransform;
 
   // This copy runs on the host; set at set-up.
   bool imServer() const { return imServer_; }
@@ -186,6 +215,27 @@ class PlayerControl : public NetworkBehaviour {
   void KillMe();
   // Moves the player object and its body to a point.
   void PlaceAt(Vector3 position);
+
+  // The owner's input step while in play: the buttons, the stick on foot, the look, the
+  // capsules by stance.
+  void ControlPlayer();
+  // The stick, sprint, jump, stance and the body's turn.
+  void Movement();
+  // The look step from touches and the gyroscope on a phone, the mouse elsewhere.
+  void UpdateTouchMovement();
+  // The look sensitivity in force: the gyroscope's or the touch and mouse one.
+  float GetCamSensitivity(bool gyro);
+  // The ground test; it also notes whether the ground is concrete.
+  bool IsGrounded();
+  // The highest stance with head-room here: 0 stand, 1 crouch, 2 prone.
+  int CrouchGuess() const;
+  void ResetTap() { tapped = 0; }
+  // The owner's slow tick: the look ray and the interaction offers.
+  void ExposePlayers();
+  // The owner's prompt for the current offer.
+  void InteractionControl();
+  // Footsteps from this copy's velocity.
+  void FootStep();
 
   // Each frame on every copy: the camera rig, the first-person weapon and camera height on
   // the owner, the body's animation on every copy, the fall of a dead body.
@@ -246,6 +296,8 @@ class PlayerControl : public NetworkBehaviour {
 
   void Start() override;
   void Update() override;
+  // Every copy: its velocity; the owner's body takes the wanted velocity.
+  void FixedUpdate() override;
   // After the animation: the chest follows the aim.
   void LateUpdate() override;
   // A dead body that was falling lands.
@@ -290,6 +342,18 @@ class PlayerControl : public NetworkBehaviour {
   void AnimateBody();
   void AnimateDeadBody();
   void RegisterOnMiniMap();
+  // Parts of the owner's input step.
+  void DispatchButtons();
+  void PressSprint();
+  void PressStance();
+  void SetRunning(bool run);
+  void TurnBody();
+  void SizeCapsules();
+  void CrossFadeCamera(const char* state);
+  // One random weapon-rattle clip on the combat controller's sound source.
+  void Rattle(float volume);
+  // The held item slows a sprint and holds a prone soldier's view close to level.
+  bool HoldsHeavyItem();
   // The heart-beat handling once the beat has been counted.
   void SuperviseBeat(bool regenerate);
   UserState StandingOnHost() const;

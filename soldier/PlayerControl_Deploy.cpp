@@ -20,6 +20,7 @@
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerVehicle.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerNetTransform.h"
 #include "soldier/Weapon.h"
 #include "world/MapManager.h"
 
@@ -168,6 +169,8 @@ Routine PlayerControl::Respawn(std::string spawnData, uint32_t vehicle) {
   }
 
   ready = true;
+  // Every copy starts from the spawn point, not gliding from where it died.
+  if (PlayerNetTransform* sync = _netTransform.get()) sync->_recivedPos = spawnPos;
   spawnPos = spawnRot = Vector3::zero;
   _lookDir = Vector2(0.f, transform().eulerAngles().y);
   health = 100;

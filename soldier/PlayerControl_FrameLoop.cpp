@@ -64,7 +64,7 @@ void PlayerControl::Update() {
   if (playerCombat) playerCombat->UpdateCombat();
   if (playerVehicle) playerVehicle->UpdateVehicle();
   Animate();
-  if (localCamDist < 35.f && !IsInVehicle()) Call(callOuts.footStep);
+  if (localCamDist < 35.f && !IsInVehicle()) FootStep();
   GraphicsControl();
 }
 
@@ -73,7 +73,7 @@ void PlayerControl::OwnerFrame() {
   respawnTimer = std::max(0.f, respawnTimer - Time::unscaledDeltaTime);
   obstacleTimer -= Time::deltaTime;
   if (heartBeatTimer < 0.f) SendHeartBeat();
-  Call(callOuts.interactionControl);
+  InteractionControl();
 }
 
 void PlayerControl::SendHeartBeat() {
@@ -93,7 +93,7 @@ void PlayerControl::SlowUpdate() {
 
   const bool near = localCamDist < 35.f && !IsInVehicle();
   if (isOwned()) {
-    Call(callOuts.exposePlayers);
+    ExposePlayers();
     if (near) groundRaycastCooldown -= 0.5f;
   } else {
     if (const Transform* head = characterGraphics ? characterGraphics->GetBoneHead() : nullptr)
@@ -104,7 +104,7 @@ void PlayerControl::SlowUpdate() {
         groundRaycastCooldown -= 0.5f;
         if (groundRaycastCooldown < 0.f) {
           groundRaycastCooldown = static_cast<float>(Random::RangeInclusive(5, 14));
-          if (callOuts.isGrounded) grounded = callOuts.isGrounded();
+          grounded = IsGrounded();
         }
       }
     }

@@ -50,10 +50,7 @@ void PlayerControl::SceneControl() {
 
   if (ready) {
     const GameManager* match = GameManager::Instance;
-    if (!(match && match->IsGamePaused())) {
-      CombatButtons();
-      if (callOuts.controlPlayer) callOuts.controlPlayer();
-    }
+    if (!(match && match->IsGamePaused())) ControlPlayer();
     const bool sceneWanted = IsInVehicle() && GetVehicleView() == VehicleView::far;
     if (firstPerson && firstPerson->gameObject().activeSelf() == sceneWanted) {
       firstPerson->gameObject().SetActive(!sceneWanted);

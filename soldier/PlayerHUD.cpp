@@ -6,6 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -46,12 +47,32 @@ void PlayerHUD::Setup() {
   showCrosshair = GameSettings::Crosshair.IsOn();
   if (GameSettings::HUDOpacity.Stored()) hudOpacity = GameSettings::HUDOpacity.Read();
   if (GameSettings::HUDCtrlOpacity.Stored()) hudControlsOpacity = GameSettings::HUDCtrlOpacity.Read();
+  if (PlayerControl* player = playerControl.get()) LoadLookSettings(*player);
   if (CanvasGroup* label = playerLabel.get())
     if (Transform* holder = label->transform().parent()) holder->gameObject().SetActive(false);
   FindElements();
   PlaceCrosshair();
   ApplyLayout();
   SetBlackScreen(blackScreenAlpha_);
+}
+
+void PlayerHUD::LoadLookSettings(PlayerControl& player) {
+  using namespace GameSettings;
+  // The menu stores sensitivities as percentages.
+  if (LookSensitivity.Stored()) player.camSensitivity = LookSensitivity.Read() * 0.01f;
+  if (ADSSensitivity.Stored()) player.adsSensitivity = ADSSensitivity.Read() * 0.01f;
+  if (GyroLookSensitivity.Stored()) player.gyroLookSensitivity = GyroLookSensitivity.Read() * 0.01f;
+  if (GyroADSSensitivity.Stored()) player.gyroAdsSensitivity = GyroADSSensitivity.Read() * 0.01f;
+  if (FOVSlider.Stored()) player.camFov = FOVSlider.Read();
+  player.autoSprint = AutoSprint.IsOn();
+  player.headBob = Headbob.IsOn();
+  if (player.gyroLookSensitivity <= 0.f && player.gyroAdsSensitivity <= 0.f) return;
+  Gyroscope& gyro = Input::gyro();
+  if (gyro.supported()) {
+    gyro.enabled = true;
+  } else {
+    player.gyroLookSensitivity = player.gyroAdsSensitivity = 0.f;
+  }
 }
 
 void PlayerHUD::FindElements() {

@@ -111,6 +111,8 @@ class PlayerHUD : public Component {
   void SetBlackScreen(float alpha);
 
  private:
+  // The owner's look settings from the settings store; the gyroscope goes on when asked for.
+  void LoadLookSettings(PlayerControl& player);
   void FindElements();
   void PlaceCrosshair();
   void ApplyLayout();

@@ -12,8 +12,9 @@
 #include "match/TeamChoice.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
-#include "soldier/PlayerVehicle.h"
+#include "soldier/PlayerNetTransform.h"
 #include "soldier/PlayerServerUtility.h"
+#include "soldier/PlayerVehicle.h"
 #include "world/MapFolder.h"
 
 namespace {
@@ -147,7 +148,7 @@ void PlayerServerUtility::SnapToReceivedPositions() const {
   NpcManager::SnapBotsToReceived();
   for (PlayerControl* player : PlayersManager::players.Values()) {
     Rigidbody* body = player->myRigid.get();
-    if (!body || !player->callOuts.lastReceivedPosition) continue;
-    if (const auto position = player->callOuts.lastReceivedPosition()) body->SetPosition(*position);
+    const PlayerNetTransform* sync = player->_netTransform.get();
+    if (body && sync && sync->_recivedPos != Vector3::zero) body->SetPosition(sync->_recivedPos);
   }
 }

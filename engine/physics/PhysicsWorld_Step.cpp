@@ -126,8 +126,11 @@ void PhysicsWorld::PrepareStep(float dt) {
       continue;
     }
     if (moving) {
+      // The half not moved stays where the last step left it: between steps an interpolated
+      // body's known pose is the one shown, which lags behind.
       const btVector3 velocity = body.getLinearVelocity();
-      Teleport(*rb, position, rotation);
+      Teleport(*rb, rb->hasMovePosition_ ? position : rb->currentPosition_,
+               rb->hasMoveRotation_ ? rotation : rb->currentRotation_);
       body.setLinearVelocity(velocity);
       rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
       rb->preStepCenter_ = FromBt(body.getWorldTransform().getOrigin());

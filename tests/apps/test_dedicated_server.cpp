@@ -90,7 +90,7 @@ struct JoinableServer {
   }
 };
 
-TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamAndDeployWithinTenSeconds) {
+TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamDeployWithinTenSecondsAndWalk) {
   JoinableServer host;
   ASSERT_TRUE(host.Start("max bots = 2\nwait time = 1\n"));
   const auto first = host.Join("a", true), second = host.Join("b", true);
@@ -99,6 +99,8 @@ TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamA
     EXPECT_TRUE(client->WaitForLine("switched to", 60s)) << "asked to pick a team, it joined one";
     EXPECT_TRUE(client->WaitForLine(" deployed at ", 10s)) << "it logs its deploy";
   }
+  for (ChildProcess* client : {first.get(), second.get()})
+    EXPECT_TRUE(client->WaitForLine(" walked 10 m from its deploy", 20s)) << "it walks by the stick and the look";
   EXPECT_EQ(CountLines(*host.server, "Respawning.."), 2) << "the host deployed both";
   for (const std::string& line : host.server->Lines())
     EXPECT_FALSE(line.find("Warning:") != std::string::npos && line.find("Player") != std::string::npos) << line;

@@ -106,7 +106,9 @@ struct ArmsSession : MatchSceneSession {
         a->_lookDir = Vector2(look.x > 180.f ? look.x - 360.f : look.x, 0.f);
       });
     for (Peer* peer : {&client1, &client2}) HoldOwnSoldier(*peer);
-    Frames(3);
+    // Texts the owners sent from where they stood before are still on their way; the copies
+    // follow the ones sent from here.
+    Frames(30);
   }
   void Frames(int frames) { Until([] { return false; }, frames); }
   int HealthOn(Peer& peer, uint32_t id) {

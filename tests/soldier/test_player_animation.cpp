@@ -11,6 +11,7 @@
 #include "soldier/AnimationRules.h"
 #include "soldier/InventoryItem.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerNetTransform.h"
 #include "soldier/Weapon.h"
 #include "tests/soldier/SoldierScene.h"
 
@@ -116,11 +117,11 @@ TEST(PlayerAnimation, ARemoteCopyAnimatesFromItsVelocityAndSprintsByItsProp) {
   SoldierScene scene;
   PlayerControl& soldier = scene.Deployed("Red", {0, 0, 4});
   Animator& body = SoldierScene::Body(soldier);
-  soldier.myRigidVel = {0, 0, 5};
+  soldier._netTransform->_recivedVel = {0, 0, 5};  // a remote copy moves as its owner reports
   scene.Frames(1);
   EXPECT_FLOAT_EQ(body.GetFloat("InputY"), 1.f);
   EXPECT_FLOAT_EQ(body.GetFloat("Speed"), 1.f);
-  soldier.myRigidVel = {0, 0, 1};
+  soldier._netTransform->_recivedVel = {0, 0, 1};
   scene.Frames(1);
   EXPECT_FLOAT_EQ(body.GetFloat("Speed"), 0.5f);
 

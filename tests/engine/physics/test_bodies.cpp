@@ -46,6 +46,19 @@ TEST_F(Bodies, AnInterpolatedBodyShowsAPoseBetweenItsLastTwoStepsAndStillFallsFr
   EXPECT_NEAR(ball->position().y, 50.f - 0.5f * 9.81f, 0.15f);
 }
 
+TEST_F(Bodies, AnInterpolatedBodyTurnedEveryFrameKeepsItsSpeed) {
+  Rigidbody* ball = BodyBox("Ball", {0, 50, 0}, {1, 1, 1});
+  ball->interpolation = RigidbodyInterpolation::Interpolate;
+  ball->useGravity = false;
+  ball->SetVelocity({5, 0, 0});
+  for (int i = 0; i < 60; ++i) {
+    ball->MoveRotation(Quaternion::Euler(0.f, static_cast<float>(i), 0.f));
+    engine.Frame(1.f / 60.f);
+  }
+  EXPECT_NEAR(ball->position().x, 5.f, 0.15f) << "a second at 5 m/s: turning does not hold it back";
+  EXPECT_NEAR(ball->rotation().eulerAngles().y, 59.f, 1.5f);
+}
+
 TEST_F(Bodies, ChildCollidersMoveWithTheirBodyAndRaysReportTheChildAndTheBody) {
   Floor();
   Rigidbody* body = BodyBox("Tank", {0, 4, 0}, {2, 1, 2}, 10.f);
