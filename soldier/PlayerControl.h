@@ -32,6 +32,7 @@ class Rigidbody;
 struct SpawnData;
 class Texture2D;
 struct Collision;
+class VehicleControl;
 class Weapon;
 
 // The hub of a player object: the state that the soldier's components and most of the
@@ -75,11 +76,13 @@ class PlayerControl : public NetworkBehaviour {
   float healthRegenCooldown = 0.f;
   bool dead = false;
 
-  // What the interaction prompt offers: a dropped weapon to pick up.
+  // What the interaction prompt offers: a dropped weapon to pick up or a vehicle to enter.
+  // Only the first two kinds are ever offered.
   enum class InteractionType { pickWeapon = 0, driveVehicle = 1, revive = 2, suicide = 3, launchNuke = 4 };
   struct InteractionItem {
     InteractionType type = InteractionType::pickWeapon;
     Ref<Weapon> weapon;
+    Ref<VehicleControl> vehicle;
   };
 
   // Movement and look: what the owner's input sets and every copy animates from.

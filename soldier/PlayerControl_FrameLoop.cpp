@@ -18,9 +18,6 @@
 #include "soldier/PlayerVehicle.h"
 
 namespace {
-void Call(const std::function<void()>& callOut) {
-  if (callOut) callOut();
-}
 }  // namespace
 
 void PlayerControl::Update() {

@@ -1,9 +1,11 @@
 // What the owner's soldier notices around it: the look ray that exposes enemies in view and
-// notes obstacles before the weapon, the offer to pick up a weapon with its prompt, and on every copy near the camera the footsteps.
+// notes obstacles before the weapon, the offers to pick up a weapon or enter a vehicle with
+// their prompt, and on every copy near the camera the footsteps.
 #include <algorithm>
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/VehicleControl.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -31,6 +33,9 @@ constexpr float OBSTACLE_DISTANCE = 2.f;
 constexpr float OBSTACLE_TIME = 0.6f;
 constexpr float EXPOSE_TIME = 5.f;
 constexpr float WEAPON_REACH = 2.f;
+constexpr float VEHICLE_REACH = 6.f;
+// The prompt's picture of a vehicle among the other icons.
+constexpr size_t VEHICLE_ICON = 2;
 constexpr float MAX_FOOTSTEP_SPEED = 10.f;
 constexpr float STILL_SPEED = 0.1f;
 constexpr float CONCRETE_VOLUME = 1.f;
@@ -70,7 +75,11 @@ void PlayerControl::ExposePlayers() {
   if (match)
     for (const Ref<Weapon>& weapon : match->droppedWeapons)
       if (weapon && Vector3::Distance(weapon->transform().position(), here) < WEAPON_REACH)
-        interactionItem = std::make_shared<InteractionItem>(InteractionItem{InteractionType::pickWeapon, weapon});
+        interactionItem = std::make_shared<InteractionItem>(InteractionItem{InteractionType::pickWeapon, weapon, {}});
+  // A vehicle in reach comes before any weapon.
+  if (VehicleControl* vehicle = GameUtility::GetClosestVehicle(here);
+      vehicle && Vector3::Distance(vehicle->transform().position(), here) < VEHICLE_REACH)
+    interactionItem = std::make_shared<InteractionItem>(InteractionItem{InteractionType::driveVehicle, {}, vehicle});
 }
 
 void PlayerControl::InteractionControl() {
@@ -91,6 +100,13 @@ void PlayerControl::InteractionControl() {
           label->text = GameUtility::GetWeaponNiceName(static_cast<int>(weapon->model));
           label->alignment = TextAnchor::MiddleLeft;
         }
+      } else if (const VehicleControl* vehicle = interactionItem->vehicle.get()) {
+        if (picture && library && VEHICLE_ICON < library->otherVectors.size())
+          picture->sprite = library->otherVectors[VEHICLE_ICON];
+        if (label) {
+          label->text = EnumName(vehicle->vehicleModel);
+          label->alignment = TextAnchor::MiddleCenter;
+        }
       }
     }
   }
@@ -98,8 +114,12 @@ void PlayerControl::InteractionControl() {
   if (interactionItem) {
     const Vector3 here = transform().position();
     const InteractionItem& offer = *interactionItem;
-    if (!offer.weapon || Vector3::Distance(offer.weapon->transform().position(), here) > WEAPON_REACH)
-      interactionItem = nullptr;
+    const bool gone =
+        offer.type == InteractionType::pickWeapon
+            ? !offer.weapon || Vector3::Distance(offer.weapon->transform().position(), here) > WEAPON_REACH
+            : !offer.vehicle || Vector3::Distance(offer.vehicle->transform().position(), here) > VEHICLE_REACH ||
+                  IsInVehicle();
+    if (gone) interactionItem = nullptr;
   }
   if (!interactionItem && prompt && prompt->alpha >= 1.f) ShowPrompt(*prompt, false);
 }

@@ -26,6 +26,7 @@
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerNetTransform.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/Weapon.h"
 
 namespace {
@@ -48,9 +49,6 @@ constexpr float HEADROOM_RAY_START = 0.1f;
 // The extra fall acceleration never lets a body fall faster than this.
 constexpr float MAX_FALL_SPEED = 1000.f;
 
-void Call(const std::function<void()>& callOut) {
-  if (callOut) callOut();
-}
 
 float TowardBy(float value, float target, float rate) { return value + (target - value) * Mathf::Clamp01(rate); }
 
@@ -80,10 +78,21 @@ void PlayerControl::ControlPlayer() {
 }
 
 void PlayerControl::DispatchButtons() {
-  if (!VirtualInput::GetButtonDown("F")) return;
-  const std::shared_ptr<InteractionItem> offer = interactionItem;
-  if (offer && offer->type == InteractionType::pickWeapon && offer->weapon && playerCombat)
-    playerCombat->PickTheWeaponUp(*offer->weapon);
+  PlayerVehicle* seat = playerVehicle.get();
+  if (VirtualInput::GetButtonDown("F")) {
+    const std::shared_ptr<InteractionItem> offer = interactionItem;
+    if (offer && offer->type == InteractionType::pickWeapon && offer->weapon) {
+      if (playerCombat) playerCombat->PickTheWeaponUp(*offer->weapon);
+    } else if (seat) {
+      // Into the offered vehicle, out of the current one, or into the nearest.
+      seat->GetInOutVehicle();
+    }
+  }
+  // Only the press and the release change it, so the HUD's repair button, which holds the
+  // same button, repairs as the key does.
+  if (!seat) return;
+  if (IsInVehicle() && VirtualInput::GetButtonDown("R")) seat->repairing = true;
+  if (VirtualInput::GetButtonUp("R")) seat->repairing = false;
 }
 
 void PlayerControl::Movement() {

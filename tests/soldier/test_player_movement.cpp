@@ -1,11 +1,14 @@
 // A soldier's copies on one engine: a remote copy follows the transform texts it receives
 // (easing, snapping, turning, taking the stance and held item, ignoring a bad text), plays
 // footsteps from its received velocity, and a soldier notices what is around it: enemies in
-// its view, the head-room above it, the weapons it may take.
+// its view, the head-room above it, the weapons and vehicles it may take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "bots_vehicles/VehicleControl.h"
+#include "bots_vehicles/VehiclesManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/physics/BoxCollider.h"
@@ -105,6 +108,14 @@ struct Surroundings : SoldierScene {
     match->droppedWeapons.emplace_back(weapon);
     return weapon;
   }
+  VehicleControl* ParkTank(Vector3 at) {
+    Object* tank = Object::Create("Tank");
+    tank->transform().SetPosition(at);
+    auto* vehicle = tank->AddComponent<VehicleControl>();
+    VehiclesManager::RegisterVehicle(77, vehicle);
+    return vehicle;
+  }
+  ~Surroundings() { VehiclesManager::UnregisterVehicle(77); }
 };
 
 TEST(PlayerMovement, TheLookRayExposesTheSoldierInViewAndNotesAnObstacleCloseBy) {
@@ -138,7 +149,31 @@ TEST(PlayerMovement, TheHighestStanceWithHeadRoomUnderARoof) {
   }
 }
 
-TEST(PlayerMovement, AWeaponInReachIsOfferedAndThePromptShowsItUntilItIsOutOfReach) {
+TEST(PlayerMovement, AVehicleInReachIsOfferedBeforeAWeaponInReach) {
+  Surroundings scene;
+  PlayerControl& soldier = *scene.soldier;
+  Weapon* weapon = scene.DropWeapon({});
+  VehicleControl* tank = scene.ParkTank({});
+  using Type = PlayerControl::InteractionType;
+  const struct {
+    float weaponAway, tankAway;
+    std::optional<Type> offer;
+  } cases[] = {
+      {1.f, 100.f, Type::pickWeapon}, {1.f, 5.5f, Type::driveVehicle}, {3.f, 5.5f, Type::driveVehicle},
+      {1.f, 6.5f, Type::pickWeapon},  {3.f, 6.5f, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    weapon->transform().SetPosition({20.f + c.weaponAway, 0.f, 0.f});
+    tank->transform().SetPosition({20.f, 0.f, c.tankAway});
+    soldier.interactionItem = nullptr;
+    soldier.ExposePlayers();
+    const std::optional<Type> offered =
+        soldier.interactionItem ? std::optional(soldier.interactionItem->type) : std::nullopt;
+    EXPECT_EQ(offered, c.offer) << "a weapon " << c.weaponAway << " m away, a tank " << c.tankAway << " m away";
+  }
+}
+
+TEST(PlayerMovement, ThePromptShowsWhatIsOfferedUntilItIsOutOfReach) {
   Surroundings scene;
   PlayerControl& soldier = *scene.soldier;
   Object* button = Object::Create("Button_Interact");
@@ -152,18 +187,24 @@ TEST(PlayerMovement, AWeaponInReachIsOfferedAndThePromptShowsItUntilItIsOutOfRea
 
   Weapon* weapon = scene.DropWeapon({21.f, 0.f, 0.f});
   soldier.ExposePlayers();
-  ASSERT_TRUE(soldier.interactionItem);
-  EXPECT_EQ(soldier.interactionItem->type, PlayerControl::InteractionType::pickWeapon);
   soldier.InteractionControl();
   EXPECT_EQ(prompt->alpha, 1.f);
   EXPECT_EQ(label->text, GameUtility::GetWeaponNiceName(static_cast<int>(WeaponModel::MG42)));
   EXPECT_EQ(label->alignment, TextAnchor::MiddleLeft);
-
   weapon->transform().SetPosition({23.f, 0.f, 0.f});
   soldier.InteractionControl();
   EXPECT_FALSE(soldier.interactionItem) << "3 m away";
   EXPECT_EQ(prompt->alpha, 0.f);
+
+  VehicleControl* tank = scene.ParkTank({24.f, 0.f, 0.f});
   soldier.ExposePlayers();
-  EXPECT_FALSE(soldier.interactionItem) << "a weapon 3 m away is not offered";
+  soldier.InteractionControl();
+  EXPECT_EQ(prompt->alpha, 1.f);
+  EXPECT_EQ(label->text, "jagdpanther");
+  EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+  tank->transform().SetPosition({30.f, 0.f, 0.f});
+  soldier.InteractionControl();
+  EXPECT_FALSE(soldier.interactionItem) << "more than 6 m away";
+  EXPECT_EQ(prompt->alpha, 0.f);
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // Tanks between real peers on the shipped match scene with Durareze: a tanker deploys in its
 // side's tank and drives it, and its state reaches every copy through the host, which relays
-// only the driver's believable texts; soldiers board and leave by the host's rules; a held
-// repair heals once; a joiner sees the tank's health; and a destroyed tank leaves its crew
+// only the driver's believable texts; soldiers board and leave with "F" by the host's rules; a
+// held "R" repairs once; a joiner sees the tank's health; and a destroyed tank leaves its crew
 // behind, dead, on every copy; bots crew their side's tanks and fire its guns.
 #include <gtest/gtest.h>
 
@@ -25,16 +25,22 @@
 
 namespace {
 struct VehicleSession : TankerSession {
-  // The host's own player, put down at a distance from the tank with a team and asking.
+  // The host's own player, put down at a distance from the tank with a team, presses "F".
   void HostAsks(float distance, const std::string& team) {
     host.Run([&] {
       PlayerControl& own = *PlayerControl::Local;
       own.team = team;
       own.PlaceAt(Tank(tank)->transform().position() + Vector3(distance, 0.f, 0.f));
       own.GetPlayerVehicle()->askVehTimer = 0.f;
-      own.GetPlayerVehicle()->GetInOutVehicle();
     });
+    Tap(host, "F");
     Frames(20);
+  }
+  // A press and a release two frames later, as a finger on the HUD's button gives.
+  void Tap(Peer& peer, const char* button) {
+    peer.Run([&] { VirtualInput::SetButtonDown(button); });
+    Frames(2);
+    peer.Run([&] { VirtualInput::SetButtonUp(button); });
   }
 };
 
@@ -129,7 +135,7 @@ TEST(VehicleSeatSession, SoldiersBoardTheirSidesTankByTheHostsRulesAndLeaveBesid
   EXPECT_EQ(session.client2.CountLogged("getting in the vehicle" + std::to_string(session.tank) + " > 1"), 1);
 
   session.Frames(70);
-  session.host.Run([] { PlayerControl::Local->GetPlayerVehicle()->GetInOutVehicle(); });
+  session.Tap(session.host, "F");
   ASSERT_TRUE(session.Until([&] { return session.OnFootEverywhere(session.hostsOwn); }));
   const float away = session.host.Run([&] {
     return Vector3::Distance(PlayerControl::Local->transform().position(),
@@ -145,15 +151,18 @@ TEST(VehicleSeatSession, AHeldRepairHealsOnceAJoinerSeesTheHealthAndADestroyedTa
   session.DeployTanker();
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
     peer->Run([&] { VehicleSession::Tank(session.tank)->health = 40; });
-  session.client1.Run([] { PlayerControl::Local->GetPlayerVehicle()->repairing = true; });
+  // The HUD's repair button holds "R" as the key does.
+  session.client1.Run([] { VirtualInput::SetButtonDown("R"); });
   ASSERT_TRUE(session.Until([&] {
     return session.client2.Run([&] { return VehicleSession::Tank(session.tank)->health > 40; });
   }, 600));
   const int healed = session.host.Run([&] { return VehicleSession::Tank(session.tank)->health; });
   EXPECT_GE(healed, 40 + 22);
   EXPECT_LE(healed, 40 + 34);
-  session.client1.Run([] { PlayerControl::Local->GetPlayerVehicle()->repairing = false; });
+  EXPECT_TRUE(session.client1.Run([] { return PlayerControl::Local->GetPlayerVehicle()->repairing; }));
+  session.client1.Run([] { VirtualInput::SetButtonUp("R"); });
   session.Frames(120);
+  EXPECT_FALSE(session.client1.Run([] { return PlayerControl::Local->GetPlayerVehicle()->repairing; }));
   for (Peer* peer : {&session.client1, &session.client2})
     EXPECT_EQ(peer->Run([&] { return VehicleSession::Tank(session.tank)->health; }), healed) << "one heal";
 
