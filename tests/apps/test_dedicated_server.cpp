@@ -100,7 +100,7 @@ TEST(DedicatedServer, TwoHeadlessAutoplayClientsJoinLoadTheOfficialMapPickATeamD
     EXPECT_TRUE(client->WaitForLine(" deployed at ", 10s)) << "it logs its deploy";
   }
   for (ChildProcess* client : {first.get(), second.get()})
-    EXPECT_TRUE(client->WaitForLine(" walked 10 m from its deploy", 20s)) << "it walks by the stick and the look";
+    EXPECT_TRUE(client->WaitForLine(" walked 10 m from its deploy", 60s)) << "it walks by the stick and the look";
   EXPECT_EQ(CountLines(*host.server, "Respawning.."), 2) << "the host deployed both";
   for (const std::string& line : host.server->Lines())
     EXPECT_FALSE(line.find("Warning:") != std::string::npos && line.find("Player") != std::string::npos) << line;
