@@ -48,6 +48,7 @@ struct LogLines {
 class DamageRules : public ::testing::Test {
  protected:
   DamageRules() {
+    AudioSystem::Current().nullBackend()->recordsPlays = true;
     Clear();
     match = Object::Create("GameManager")->AddComponent<GameManager>();
     HudTemplates::Register();

@@ -79,7 +79,9 @@ TEST(PlayerMovement, ARemoteCopyTakesTheReportedStanceAndItemAndABadTextChangesN
 TEST(PlayerMovement, ARemoteSoldierNearTheCameraStepsAsFastAsItsReportedSpeedAndStandingStillNot) {
   SoldierScene scene;
   PlayerControl& soldier = scene.Deployed("Red", {0.f, 0.f, 4.f});
-  auto& plays = AudioSystem::Current().nullBackend()->plays;
+  NullAudioBackend& silent = *AudioSystem::Current().nullBackend();
+  silent.recordsPlays = true;
+  auto& plays = silent.plays;
   const auto steps = [&] {
     return std::count_if(plays.begin(), plays.end(), [](const AudioPlayRecord& p) {
       return p.sourceName == "Footsteps" && p.clipName.starts_with("Step_Stone");

@@ -191,6 +191,7 @@ TEST(TerrainMarks, AMarkColoursWithoutDiggingAFewThousandVerticesAFrameAndANewer
 // whose debris clips are named by their slot.
 struct WallScene : WorldScene {
   explicit WallScene(float cameraDistance) : WorldScene(4) {
+    AudioSystem::Current().nullBackend()->recordsPlays = true;
     static std::once_flag once;
     std::call_once(once, [] { RegisterPlaceableTemplates(); });
     auto* library = Object::Create("GameLibrary")->AddComponent<GameLibrary>();

@@ -40,6 +40,7 @@ struct Music : ::testing::Test {
   PlayerControl* local = Object::Create("Player1")->AddComponent<PlayerControl>();
   MusicManager* music = nullptr;
   Music() {
+    AudioSystem::Current().nullBackend()->recordsPlays = true;
     SettingsStore::DeleteAll();
     PlayerControl::Local = local;
   }
@@ -112,6 +113,7 @@ TEST_F(Music, TheBackgroundFadesInWhileWaitingAndGivesWayToTheBattleFiveSecondsI
 
 TEST(WorldSounds, AFarOffCallComesNowAndThenAndAnImpactOnceAtHalfPitchInSlowMotion) {
   Engine engine;
+  AudioSystem::Current().nullBackend()->recordsPlays = true;
   Object* calls = Object::Create("DistantSounds");
   auto* oneShot = calls->AddComponent<RandomSoundOneShot>();
   oneShot->randomTime = 30.f;

@@ -43,7 +43,22 @@ class AudioTest : public ::testing::Test {
   }
 
   Engine engine;
+  AudioTest() { AudioSystem::Current().nullBackend()->recordsPlays = true; }
 };
+
+// A dedicated server plays its bots' steps and shots for hours: unasked, the silent backend
+// keeps none of them.
+TEST(SilentAudio, KeepsNoPlaysUnlessAskedToRecord) {
+  Engine engine;
+  auto* source = Object::Create("Steps")->AddComponent<AudioSource>();
+  const auto clip = AudioClip::Create("Step", 100, 1, 1000);
+  for (int i = 0; i < 100; ++i) source->PlayOneShot(clip);
+  NullAudioBackend& silent = *AudioSystem::Current().nullBackend();
+  EXPECT_TRUE(silent.plays.empty());
+  silent.recordsPlays = true;
+  source->PlayOneShot(clip);
+  EXPECT_EQ(silent.plays.size(), 1u);
+}
 
 TEST_F(AudioTest, ADelayedPlayIsRecordedForTheTimeItWillBeHeardAndSoundsOnlyFromThen) {
   AudioSource* source = MakeSource("Explosion", {10, 0, 5});
