@@ -64,8 +64,9 @@ Camera* MakeCamera(const char* name) {
   return object->AddComponent<Camera>();
 }
 
-// The session object lives across scene loads; a menu that loads again finds the first one.
+// The session object lives across scene loads; a menu that loads again keeps the first one.
 void MakeSessionObject() {
+  if (NetworkManager::singleton) return;
   Object* session = Object::Create("NetworkManager");
   auto* transport = session->AddComponent<EnetTransport>();
   transport->port = 7777;

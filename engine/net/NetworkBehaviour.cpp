@@ -85,6 +85,8 @@ void NetworkBehaviour::SendCall(const CallTable::Entry& entry, const NetworkWrit
   }
   NetworkIdentity* identity = netIdentity();
   const bool command = entry.kind == CallKind::Command;
+  // An object its stopped server is taking down says nothing more in its last frame.
+  if (!command && identity && identity->takenDown()) return;
   if (command && !NetworkClient::active()) {
     Log::Warning("[NetworkBehaviour] Command " + entry.name + " sent without an active client.");
     return;

@@ -23,6 +23,8 @@ class NetworkIdentity : public Component {
   bool isServer() const { return isServer_; }
   // Spawned on this peer's client (the host's own client included).
   bool isClient() const { return isClient_; }
+  // Its server stopped and destroys it at the end of this frame.
+  bool takenDown() const { return takenDown_; }
   // This peer's player object.
   bool isLocalPlayer() const { return isLocalPlayer_; }
   // This peer's client owns the object: its commands may go out from here.
@@ -53,6 +55,7 @@ class NetworkIdentity : public Component {
   bool isClient_ = false;
   bool isLocalPlayer_ = false;
   bool isOwned_ = false;
+  bool takenDown_ = false;
   NetworkConnection* owner_ = nullptr;
   std::vector<Ref<NetworkBehaviour>> behaviours_;
 };

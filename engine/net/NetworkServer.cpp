@@ -75,7 +75,10 @@ void NetworkServer::Stop() {
     identity->isServer_ = false;
     identity->owner_ = nullptr;
     identity->netId_ = 0;
-    if (identity->sceneId == 0) Object::Destroy(&identity->gameObject());
+    if (identity->sceneId == 0) {
+      identity->takenDown_ = true;
+      Object::Destroy(&identity->gameObject());
+    }
   }
   spawned_.clear();
   Transport* link = transport_.get();

@@ -218,3 +218,23 @@ TEST_F(ExactSession, AServerSceneChangeMovesEveryClientAndRemakesThePlayers) {
   EXPECT_EQ(peers.host.CountLogged("[TestManager] client scene"), 1) << "only the change, not the start";
 }
 }  // namespace
+
+// The host stops in the middle of a frame: what it spawned goes at the frame's end, and a
+// call such an object still makes says nothing; a call without a server from an object
+// that stays is still logged.
+TEST_F(ExactSession, AnObjectTheStoppedHostIsTakingDownSendsItsLastCallsQuietly) {
+  peers.StartAll();
+  const uint32_t player1 = peers.client1.Run([] { return LocalPlayerId(); });
+  peers.host.ClearLogs();
+  peers.host.Run([&] {
+    EchoBehaviour* going = EchoOf(player1);
+    NetworkManager::singleton->StopHost();
+    going->SendRpc(&EchoBehaviour::RpcShout, "too late");
+  });
+  EXPECT_FALSE(peers.host.Logged("sent without an active"));
+  peers.host.Run([] {
+    auto* staying = Object::Create("Echo")->AddComponent<EchoBehaviour>();
+    staying->SendRpc(&EchoBehaviour::RpcShout, "nobody");
+  });
+  EXPECT_EQ(peers.host.CountLogged("sent without an active"), 1);
+}
