@@ -250,6 +250,7 @@ void PhysicsWorld::Unlist(Collider& c) {
 void PhysicsWorld::Forget(Collider& c) {
   Unlist(c);
   std::erase_if(touches_, [&](const Touch& t) { return t.keyA == c.serial_ || t.keyB == c.serial_; });
+  changed_ = true;
   if (c.object_) {
     world_->removeCollisionObject(c.object_.get());
     c.object_.reset();
@@ -313,6 +314,7 @@ void PhysicsWorld::Attach(Collider& c) {
 }
 
 void PhysicsWorld::Detach(Collider& c) {
+  changed_ = true;
   if (Rigidbody* body = c.body_) {
     c.body_ = nullptr;
     if (std::erase(body->children_, &c) > 0) {
@@ -345,6 +347,7 @@ void PhysicsWorld::CreateStandalone(Collider& c) {
   object->setWorldTransform(ToBt(c.syncedPosition_, c.syncedRotation_));
   object->setInterpolationWorldTransform(object->getWorldTransform());
   c.object_ = std::move(object);
+  changed_ = true;
   world_->addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -402,6 +405,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
       CreateStandalone(*c);
     }
   }
+  changed_ = true;
   world_->addRigidBody(rb.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   RebuildBody(rb);
   if (!rb.isKinematic_) {
@@ -422,6 +426,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 std::vector<Collider*> PhysicsWorld::Unlist(Rigidbody& rb) {
+  changed_ = true;
   world_->removeRigidBody(rb.body_.get());
   while (rb.compound_->getNumChildShapes() > 0) rb.compound_->removeChildShapeByIndex(0);
   rb.world_ = nullptr;
@@ -455,6 +460,7 @@ void PhysicsWorld::Rebuild(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+  changed_ = true;
   btCompoundShape& compound = *rb.compound_;
   while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
 
@@ -549,6 +555,8 @@ void PhysicsWorld::Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation
   rb.knownRotation_ = rb.previousRotation_ = rb.currentRotation_ = rotation;
   if (!rb.inWorld()) return;
   const btTransform pose = BodyTransform(rb, position, rotation);
+  // A body put again where it stands (a parked soldier, every frame) changes nothing.
+  if (!(pose == rb.body_->getWorldTransform())) changed_ = true;
   rb.body_->setWorldTransform(pose);
   rb.body_->setInterpolationWorldTransform(pose);
   if (!rb.isKinematic_) rb.body_->activate(true);
@@ -587,11 +595,23 @@ void PhysicsWorld::OnFixedStep() {
   if (shuttingDown_) return;
   const float dt = Time::fixedDeltaTime;
   SyncTransforms();
-  PrepareStep(dt);
+  const bool quiet = Quiet();
+  changed_ = false;
   steppingWorld = this;
-  world_->stepSimulation(dt, 0);
-  steppingWorld = nullptr;
-  FinishStep();
+  if (quiet) {
+    // Nothing can move: a step would only test the touching pairs again (a layer may have
+    // changed), and Bullet's passes over every static collider would find them as they were.
+    world_->getDispatchInfo().m_timeStep = dt;
+    dispatcher_->dispatchAllCollisionPairs(broadphase_->getOverlappingPairCache(), world_->getDispatchInfo(),
+                                           dispatcher_.get());
+    steppingWorld = nullptr;
+  } else {
+    ++simulatedSteps_;
+    PrepareStep(dt);
+    world_->stepSimulation(dt, 0);
+    steppingWorld = nullptr;
+    FinishStep();
+  }
   GatherTouches();
   DispatchTouches();
 }

@@ -57,6 +57,9 @@ class PhysicsWorld : public EngineSystem {
   // Stops at the first hit when `results` is empty and returns 1 for it.
   int OverlapSphere(Vector3 center, float radius, const QueryFilter& filter, std::span<Collider*> results);
   void SyncTransforms();
+  // Fixed steps that ran the simulation; a quiet one, where nothing can move, only tests
+  // the touching pairs.
+  int64_t simulatedSteps() const { return simulatedSteps_; }
 
   // Membership, called by the components.
   void Add(Collider& collider);
@@ -131,6 +134,7 @@ class PhysicsWorld : public EngineSystem {
   // The step.
   void SyncBody(Rigidbody& body);
   void SyncCollider(Collider& collider);
+  bool Quiet() const;
   void PrepareStep(float dt);
   void SimulateWheels(float dt);
   void SweepFastBodies();
@@ -172,6 +176,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<PhysicsBakeJob*> jobs_;
   uint64_t nextSerial_ = 0;
   bool synced_ = false;
+  // Something was added, removed, reshaped or moved since the last step.
+  bool changed_ = true;
+  int64_t simulatedSteps_ = 0;
   bool shuttingDown_ = false;
 
   std::vector<Touch> touches_;  // sorted, as of the last step

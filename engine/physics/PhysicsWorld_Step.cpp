@@ -76,6 +76,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   if (reshaped) {
     RebuildBody(rb);
   } else if (childMoved) {
+    changed_ = true;
     rb.compound_->recalculateLocalAabb();
     world_->updateSingleAabb(rb.body_.get());
   }
@@ -110,6 +111,21 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   c.object_->setWorldTransform(ToBt(center, pose.rotation));
   c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
   world_->updateSingleAabb(c.object_.get());
+  changed_ = true;
+}
+
+// No body can move this step and nothing in the world changed since the last one: no
+// wheel, every dynamic body asleep, every kinematic one still, with no move asked for.
+bool PhysicsWorld::Quiet() const {
+  if (changed_ || !wheels_.empty()) return false;
+  for (const Rigidbody* rb : bodies_) {
+    const btRigidBody& body = *rb->body_;
+    if (!rb->isKinematic_ ? body.isActive()
+                          : rb->hasMovePosition_ || rb->hasMoveRotation_ || !body.getLinearVelocity().isZero() ||
+                                !body.getAngularVelocity().isZero())
+      return false;
+  }
+  return true;
 }
 
 void PhysicsWorld::PrepareStep(float dt) {

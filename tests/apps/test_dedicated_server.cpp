@@ -157,7 +157,7 @@ TEST(DedicatedServer, AOneMinuteMatchEndsStopsTheHostAndTheNextMatchIsHostedWhil
   EXPECT_TRUE(WaitForCount(server, "[NetworkManager] Server Started.", 2, 30s)) << "the menu hosts the next match";
   EXPECT_EQ(CountLines(server, "[auto-run server] Running server on Match & port " + std::to_string(host.port)), 2);
   EXPECT_TRUE(client->WaitForLine("[NetworkManager] Client disconnected.", 30s));
-  EXPECT_TRUE(WaitForCount(*client, "[NetworkManager] Started..", 2, 30s)) << "the client's menu stands again";
+  EXPECT_TRUE(WaitForCount(*client, "[Menu] RAM: ", 2, 30s)) << "the client's menu stands again";
   for (const ChildProcess* process : {&server, client.get()}) {
     EXPECT_FALSE(process->Printed("a second NetworkManager")) << "the menu loaded again keeps the session object";
     EXPECT_FALSE(process->Printed("sent without an active")) << "what the stop takes down sends nothing more";

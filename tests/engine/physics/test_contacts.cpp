@@ -4,6 +4,7 @@
 #include "PhysicsFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace {
@@ -123,5 +124,53 @@ TEST_F(Contacts, ABodyFallingThroughATriggerEntersAndExitsItOnceAndIsNotStopped)
   EXPECT_EQ(Count(boxHeard, "TriggerExit Zone"), 1);
   EXPECT_EQ(std::count_if(boxHeard.begin(), boxHeard.end(), [](const std::string& s) { return s[0] == 'E'; }), 0)
       << "no collision callbacks with a trigger";
+}
+}  // namespace
+
+namespace {
+int64_t Simulated() { return PhysicsWorld::Current().simulatedSteps(); }
+
+// A server's idle map: walls, a kinematic soldier parked in a capture zone and a crate
+// asleep on the floor. Nothing can move, so no step simulates, yet the zone hears its
+// soldier every step, a layer change counts at once, and anything that changes wakes the
+// simulation again.
+TEST_F(Contacts, AWorldWhereNothingCanMoveSkipsTheSimulationButNotItsTouches) {
+  Floor();
+  for (int i = 0; i < 20; ++i) StaticBox("Wall", {-10.f + i, 1, 10}, {1, 2, 0.2f});
+  Object* zone = StaticBox("Zone", {5, 1, 0}, {4, 2, 4});
+  zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  std::vector<std::string> zoneHeard;
+  Listen(zone, zoneHeard);
+  Rigidbody* soldier = BodyBox("Soldier", {5, 1, 0}, {0.5f, 1.8f, 0.5f}, 1.f, 9);
+  soldier->SetIsKinematic(true);
+  Rigidbody* crate = BodyBox("Crate", {-5, 0.5f, 0}, {1, 1, 1});
+  for (int i = 0; i < 300 && !crate->IsSleeping(); ++i) Steps(1);
+  ASSERT_TRUE(crate->IsSleeping());
+  Steps(2);
+
+  const int64_t simulated = Simulated();
+  const int stays = Count(zoneHeard, "TriggerStay Soldier");
+  for (int i = 0; i < 10; ++i) {
+    soldier->SetPosition({5, 1, 0});  // put again where it stands, as a parked soldier is
+    Steps(1);
+  }
+  EXPECT_EQ(Simulated(), simulated) << "nothing to simulate";
+  EXPECT_EQ(Count(zoneHeard, "TriggerStay Soldier"), stays + 10) << "the zone hears its soldier every step";
+
+  PhysicsWorld::Current().IgnoreLayerCollision(9, 0, true);
+  Steps(1);
+  EXPECT_EQ(Count(zoneHeard, "TriggerExit Soldier"), 1) << "a layer change counts at once";
+  PhysicsWorld::Current().IgnoreLayerCollision(9, 0, false);
+  Steps(1);
+  EXPECT_EQ(Count(zoneHeard, "TriggerEnter Soldier"), 2);
+  EXPECT_EQ(Simulated(), simulated);
+
+  crate->AddForce({0, 300, 0});
+  Steps(10);
+  EXPECT_GT(crate->position().y, 1.f) << "a push wakes the simulation";
+  EXPECT_GT(Simulated(), simulated);
+  soldier->MovePosition({12, 1, 0});
+  Steps(2);
+  EXPECT_EQ(Count(zoneHeard, "TriggerExit Soldier"), 2) << "so does a kinematic move";
 }
 }  // namespace
