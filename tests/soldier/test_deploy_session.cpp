@@ -89,16 +89,23 @@ TEST(DeploySession, ASoldierDeploysDiesLeavesOneCorpseOnEveryCopyAndDeploysAgain
   session.host.Run([&] { session.Soldier().SendRpc(&PlayerControl::RpcKillMe); });
   ASSERT_TRUE(session.Until([&] { return session.ReadyEverywhere(false); }));
   EXPECT_NEAR(session.client1.Run([] { return PlayerControl::Local->respawnTimer; }), 8.f, 0.1f);
-  session.Frames(30);
+  // The fall is read as it starts: a soldier deployed a little above the ground then drops
+  // onto it, and a fast drop ends in the landing pose.
+  const auto fall = [&] {
+    const Animator& body = *PlayersManager::GetPlayerById(session.soldier)->GetCharacterGraphics()->GetAnimator();
+    return body.IsInTransition(0) ? body.GetNextAnimatorStateInfo(0).name : body.GetCurrentAnimatorStateInfo(0).name;
+  };
+  ASSERT_TRUE(session.Until([&] {
+    return session.host.Run(fall).starts_with("Death_") && session.client1.Run(fall).starts_with("Death_");
+  })) << "the dead soldier falls on every copy";
   for (Peer* peer : {&session.host, &session.client1})
     peer->Run([&] {
       const PlayerControl& dead = *PlayersManager::GetPlayerById(session.soldier);
       EXPECT_TRUE(dead.dead);
       EXPECT_EQ(dead.deathCount, 1) << "a death without a kill";
       EXPECT_EQ(dead.Health(), 0);
-      const Animator& body = *dead.GetCharacterGraphics()->GetAnimator();
-      EXPECT_TRUE(body.GetCurrentAnimatorStateInfo(0).IsName("Death_Front")) << "standing, killed by nobody";
-      EXPECT_TRUE(body.GetBool(CharacterGraphics::KILLED_FROM_RIGHT));
+      EXPECT_EQ(fall(), "Death_Front") << "standing, killed by nobody";
+      EXPECT_TRUE(dead.GetCharacterGraphics()->GetAnimator()->GetBool(CharacterGraphics::KILLED_FROM_RIGHT));
     });
 
   ASSERT_TRUE(session.Until([&] {
