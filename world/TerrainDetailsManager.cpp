@@ -13,6 +13,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "match/GameUtility.h"
 #include "world/MapManager.h"
 #include "world/MapPicture.h"
@@ -88,6 +89,8 @@ Routine TerrainDetailsManager::GenerateGrass() {
     Log::Info("[TerrainDetailsManager] stopped generating grass on linux server.");
     co_return;
   }
+  // A headless client draws no frame: its blades would never be seen.
+  if (!RenderSystem::Current().backend().drawsFrames()) co_return;
   const GraphicsAmount level = GameUtility::GetGraphicsAmount();
   if (level == GraphicsAmount::low) {
     grassViewDistance = 0.f;

@@ -22,7 +22,7 @@ class Mesh;
 // their sample, and each frame draws the blades of the samples near the active camera with
 // one indirect instanced draw. The matrices behind that draw are rebuilt only after the
 // camera has moved more than 15 m or on request (a crater flattened grass). The dedicated
-// server and the low graphics level get no grass.
+// server, headless clients (which draw nothing) and the low graphics level get no grass.
 class TerrainDetailsManager : public Component {
  public:
   static inline thread_local TerrainDetailsManager* Instance = nullptr;

@@ -217,6 +217,13 @@ TEST_F(Grass, TheDedicatedServerGrowsNoGrassAndDrawsNothing) {
   EXPECT_EQ(Drawn().instancedDrawsLastFrame, 0);
 }
 
+TEST_F(Grass, AHeadlessClientGrowsNoGrass) {
+  static_cast<NullRenderBackend&>(RenderSystem::Current().backend()).recordsFrames = false;
+  Generate();
+  EXPECT_EQ(Blades(), 0);
+  EXPECT_EQ(grass->grassCount(), 0);
+}
+
 TEST_F(Grass, AHugePointCloudStopsAtTheBladeLimitAndSaysSo) {
   grass->maxGrassBlades = 100;
   LogLines log;
