@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/NumberText.h"
@@ -68,7 +69,8 @@ void GameManager::Update() {
   if (local) {
     Camera* own = local->GetLocalCamera();
     activeCamera = own && own->isActiveAndEnabled() ? own : sceneCamera.get();
-    LocalPlayerRespawn(*local);
+    // The deploy screen is the player's; a dedicated server's own player never sees it.
+    if (!Application::isDedicatedServer()) LocalPlayerRespawn(*local);
   }
   MatchEndStep();
   if (local) {

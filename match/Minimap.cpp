@@ -5,6 +5,7 @@
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
@@ -106,7 +107,8 @@ void Minimap::Update() {
     GameSettings::MapScale.Write(mapScale);
   }
   refreshTimer -= Time::unscaledDeltaTime;
-  if (!local) return;
+  // Nobody reads a dedicated server's map.
+  if (!local || Application::isDedicatedServer()) return;
   if (refreshTimer < 0.f) {
     refreshTimer = REFRESH_TIME;
     Refresh(*local);

@@ -51,6 +51,7 @@ void Destructable::DamageAtPoint(Vector3 point, float radius, int damage, bool e
     side.regenTimer = REPAIR_TIME;
     side.resetTimer = FADE_TIME;
     side.health -= damage;
+    mending_ = true;
     if (exploded) side.canRegen = false;
     if (side.health <= 0 && !side.impactObjects.empty() && !Shown(side.impactObjects) &&
         NearTheCamera(transform().position())) {
@@ -62,7 +63,8 @@ void Destructable::DamageAtPoint(Vector3 point, float radius, int damage, bool e
 }
 
 void Destructable::SlowUpdate() {
-  if (KorvEditor::Instance) return;
+  if (!mending_ || KorvEditor::Instance) return;
+  mending_ = false;
   for (DestructiveSide& side : destructiveSides) {
     if (Shown(side.impactObjects)) {
       side.resetTimer -= TICK;
@@ -89,5 +91,6 @@ void Destructable::SlowUpdate() {
         UpdatePieces(side);
       }
     }
+    mending_ = mending_ || Shown(side.impactObjects) || (side.canRegen && side.health < 1);
   }
 }

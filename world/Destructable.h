@@ -53,4 +53,8 @@ class Destructable : public Component {
 
  private:
   static void UpdatePieces(const DestructiveSide& side);
+
+  // A side was hit since the fast tick last found nothing to shrink or mend; until then the
+  // tick costs nothing.
+  bool mending_ = false;
 };

@@ -1,5 +1,6 @@
 // The map's frame update: the shared pulse, the capture rule once a second, the flag and team
 // base markers over their objects, and the outline's fade.
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -48,6 +49,8 @@ void MapManager::Update() {
     oneSecCooldown = CAPTURE_PERIOD;
     FillFlags();
   }
+  // The markers stand on the player's screen, which a dedicated server has not.
+  if (Application::isDedicatedServer()) return;
   UpdateNationButtons();
   UpdateFlagButtons();
   FadeOutline();

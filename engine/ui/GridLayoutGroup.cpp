@@ -4,11 +4,16 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 Vector2 GridLayoutGroup::CellOffset(int index) const {
   const int perRow = std::max(columns, 1);
   const int column = index % perRow, row = index / perRow;
   return Vector2(padding.x + column * (cellSize.x + spacing.x), padding.y + row * (cellSize.y + spacing.y));
+}
+
+void GridLayoutGroup::LateUpdate() {
+  if (UISystem::ScreensSeen()) Arrange();
 }
 
 void GridLayoutGroup::Arrange() const {

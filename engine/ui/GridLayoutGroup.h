@@ -21,5 +21,5 @@ class GridLayoutGroup : public UIBehaviour {
   // The offset of cell `index` from the upper left corner, y down.
   Vector2 CellOffset(int index) const;
 
-  void LateUpdate() override { Arrange(); }
+  void LateUpdate() override;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::InteractableAt(transform()); }
 
@@ -47,6 +48,10 @@ void Selectable::OnSelect() {
 void Selectable::OnDeselect() {
   hasSelection_ = false;
   UpdateTint();
+}
+
+void Selectable::LateUpdate() {
+  if (UISystem::ScreensSeen()) UpdateTint();
 }
 
 void Selectable::OnDisable() {

@@ -47,7 +47,7 @@ class Selectable : public UIBehaviour,
   void OnPointerExit(PointerEventData& data) override;
   void OnSelect() override;
   void OnDeselect() override;
-  void LateUpdate() override { UpdateTint(); }
+  void LateUpdate() override;
   void OnDisable() override;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
@@ -118,7 +119,10 @@ std::vector<RaycastResult> UISystem::RaycastAll(Vector2 screenPosition) const {
   return hits;
 }
 
+bool UISystem::ScreensSeen() { return !Application::isDedicatedServer(); }
+
 void UISystem::OnInput() {
+  if (!ScreensSeen()) return;
   for (const Canvas* canvas : SortingCanvases())
     if (canvas->PlacesItself()) canvas->PlaceRoot();
   InputSystem& input = InputSystem::Current();

@@ -46,6 +46,10 @@ class UISystem : public EngineSystem {
   static UISystem* Find();
 
   EventSystem& eventSystem() { return *eventSystem_; }
+  // False on a dedicated server, whose screens nobody sees: the UI's work of each frame
+  // (root placement, grid layouts, button tints) is skipped there; what game code sets
+  // and what is laid out when built stays as it is.
+  static bool ScreensSeen();
 
   // Every enabled graphic on an active object of an enabled canvas, back to front.
   std::vector<Graphic*> GraphicsInDrawOrder() const;
