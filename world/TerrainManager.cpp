@@ -122,6 +122,8 @@ void TerrainManager::EnsureTerrainObject() {
 MeshCollider* TerrainManager::TerrainCollider() {
   if (!terrainMeshCol)
     if (MeshFilter* filter = terrainMeshFilter.get()) terrainMeshCol = filter->GetComponent<MeshCollider>();
+  // Nothing pushed into the ground (a soldier under a landing tank) stays under it.
+  if (MeshCollider* collider = terrainMeshCol.get()) collider->solidBelow = true;
   return terrainMeshCol.get();
 }
 

@@ -17,6 +17,10 @@ class MeshCollider : public Collider {
   const std::shared_ptr<const PhysicsBakedMesh>& bakedMesh() const { return baked_; }
   bool convex() const { return convex_; }
   void SetConvex(bool convex);
+  // A ground, solid below its surface. Triangles have no inside, so a body forced past them
+  // (a heavy body landing on a light one) would be pushed on down through and fall; the world
+  // puts a body that meets a solid-below mesh from underneath back on top of it.
+  bool solidBelow = false;
 
  protected:
   std::unique_ptr<btCollisionShape> BuildShape(Vector3 scale) const override;

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 
 class Collider;
+class MeshCollider;
 class PhysicsBakeJob;
 class Rigidbody;
 class WheelCollider;
@@ -138,6 +139,9 @@ class PhysicsWorld : public EngineSystem {
   void PrepareStep(float dt);
   void SimulateWheels(float dt);
   void SweepFastBodies();
+  static const MeshCollider* GroundOf(const btCollisionObject& object);
+  void LiftBodiesUnderGround();
+  void LiftOntoGround(btRigidBody& body, const btCollisionObject& ground);
   void FinishStep();
 
   // Contacts.

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -16,6 +17,8 @@ namespace {
 // through its parents rounds.
 constexpr float kMoveTolerance2 = 1e-10f;
 constexpr float kTurnTolerance = 1e-7f;
+// Far deeper into a ground than a body at rest or landing sinks in a step.
+constexpr float kDeepInGround = 0.1f;
 
 bool SamePose(Vector3 p1, Quaternion q1, Vector3 p2, Quaternion q2) {
   return (p1 - p2).sqrMagnitude() <= kMoveTolerance2 && std::fabs(Quaternion::Dot(q1, q2)) >= 1.f - kTurnTolerance;
@@ -202,10 +205,93 @@ void PhysicsWorld::SweepFastBodies() {
   }
 }
 
+const MeshCollider* PhysicsWorld::GroundOf(const btCollisionObject& object) {
+  if (object.getUserIndex() != kColliderObject) return nullptr;
+  const auto* mesh = dynamic_cast<const MeshCollider*>(static_cast<const Collider*>(object.getUserPointer()));
+  return mesh && mesh->solidBelow && !mesh->isTrigger() ? mesh : nullptr;
+}
+
+// A body meets a ground from underneath when a contact pushes it down: over a ground, which
+// has no overhangs, that happens only once its middle has gone past the surface. A body
+// pressed deep into it (a soldier under a tank) is on the way there. A body that fell further
+// in the step than its inscribed radius may have passed its middle through the surface between
+// two contacts, so its path is checked. Only those few bodies look for the surface.
+void PhysicsWorld::LiftBodiesUnderGround() {
+  btDispatcher& dispatcher = *world_->getDispatcher();
+  for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const btCollisionObject* first = manifold->getBody0();
+    const bool bodyFirst = first->getUserIndex() == kBodyObject;
+    const btCollisionObject* bodyObject = bodyFirst ? first : manifold->getBody1();
+    const btCollisionObject* other = bodyFirst ? manifold->getBody1() : first;
+    if (bodyObject->getUserIndex() != kBodyObject || other->getUserIndex() != kColliderObject) continue;
+    if (bodyObject->isStaticOrKinematicObject()) continue;
+    bool under = false;
+    for (int i = 0; i < manifold->getNumContacts() && !under; ++i) {
+      const btManifoldPoint& contact = manifold->getContactPoint(i);
+      // The normal points toward the first object, which the contact pushes along it.
+      const float push = contact.m_normalWorldOnB.y() * (bodyFirst ? 1.f : -1.f);
+      under = contact.getDistance() < -kDeepInGround || (contact.getDistance() < 0.f && push < 0.f);
+    }
+    if (under && GroundOf(*other))
+      LiftOntoGround(*btRigidBody::upcast(const_cast<btCollisionObject*>(bodyObject)), *other);
+  }
+
+  struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
+    GroundRay(const btVector3& from, const btVector3& to, const PhysicsWorld& world, int layer)
+        : ClosestRayResultCallback(from, to), world(world), layer(layer) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const MeshCollider* ground = GroundOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return ground && world.LayersCollide(layer, ground->gameObject().layer);
+    }
+    const PhysicsWorld& world;
+    int layer;
+  };
+  for (Rigidbody* rb : bodies_) {
+    if (rb->isKinematic_ || rb->ccdRadius_ <= 0.f) continue;
+    btRigidBody& body = *rb->body_;
+    const btVector3 from = ToBt(rb->preStepCenter_), to = body.getWorldTransform().getOrigin();
+    if (from.y() - to.y() <= rb->ccdRadius_) continue;
+    GroundRay crossing(from, to, *this, rb->gameObject().layer);
+    world_->rayTest(from, to, crossing);
+    if (crossing.hasHit()) LiftOntoGround(body, *crossing.m_collisionObject);
+  }
+}
+
+// Sets the body's lowest point on the ground's surface under its centre, and takes away the
+// fall it had.
+void PhysicsWorld::LiftOntoGround(btRigidBody& body, const btCollisionObject& ground) {
+  btVector3 groundMin, groundMax, bodyMin, bodyMax;
+  ground.getCollisionShape()->getAabb(ground.getWorldTransform(), groundMin, groundMax);
+  btTransform pose = body.getWorldTransform();
+  const btVector3 from(pose.getOrigin().x(), groundMax.y() + 1.f, pose.getOrigin().z());
+  const btVector3 to(from.x(), groundMin.y() - 1.f, from.z());
+  btCollisionWorld::ClosestRayResultCallback surface(from, to);
+  btTransform rayFrom, rayTo;
+  rayFrom.setIdentity();
+  rayFrom.setOrigin(from);
+  rayTo.setIdentity();
+  rayTo.setOrigin(to);
+  btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(&ground), ground.getCollisionShape(),
+                                  ground.getWorldTransform(), surface);
+  if (!surface.hasHit()) return;
+  body.getCollisionShape()->getAabb(pose, bodyMin, bodyMax);
+  const float lift = surface.m_hitPointWorld.y() - bodyMin.y();
+  if (lift <= 0.f) return;
+  pose.getOrigin().setY(pose.getOrigin().y() + lift);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  const btVector3 velocity = body.getLinearVelocity();
+  body.setLinearVelocity({velocity.x(), std::max(velocity.y(), 0.f), velocity.z()});
+  body.activate(true);
+  world_->updateSingleAabb(&body);
+}
+
 void PhysicsWorld::FinishStep() {
   world_->updateAabbs();
   synced_ = true;  // the step itself moved only the bodies
   SweepFastBodies();
+  LiftBodiesUnderGround();
   for (Rigidbody* rb : bodies_) {
     btRigidBody& body = *rb->body_;
     rb->previousPosition_ = rb->currentPosition_;

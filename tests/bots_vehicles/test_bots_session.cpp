@@ -12,6 +12,10 @@
 #include "bots_vehicles/NpcManager.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/GameManager.h"
+#include "match/GameUtility.h"
 #include "tests/soldier/MatchSceneSession.h"
 
 namespace {
@@ -25,6 +29,14 @@ struct BotsSession : MatchSceneSession {
   static Positions BotPositions() {
     Positions positions;
     NpcManager::npcs.ForEach([&](NpcControl& bot) { positions[bot.name()] = bot.transform().position(); });
+    return positions;
+  }
+  // A dead bot's object is synced no more: what every copy shows of it is its corpse.
+  static Positions LivingBotPositions() {
+    Positions positions;
+    NpcManager::npcs.ForEach([&](NpcControl& bot) {
+      if (bot.health > 0) positions[bot.name()] = bot.transform().position();
+    });
     return positions;
   }
   static std::vector<std::string> SeatedBots() {
@@ -59,7 +71,7 @@ struct BotsSession : MatchSceneSession {
   }
   void ExpectCopiesWhereTheHostHasThem(Peer& client) {
     SettleOn(client);
-    const Positions onHost = host.Run(BotPositions), onClient = client.Run(BotPositions);
+    const Positions onHost = host.Run(LivingBotPositions), onClient = client.Run(LivingBotPositions);
     const std::vector<std::string> seated = host.Run(SeatedBots);
     EXPECT_EQ(onClient.size(), onHost.size()) << client.name();
     for (const auto& [key, at] : onHost) {
@@ -67,7 +79,9 @@ struct BotsSession : MatchSceneSession {
       // A seated bot rides its tank's copy, which runs on its wheels ahead of the last state it
       // received while it closes the gap.
       const bool riding = std::find(seated.begin(), seated.end(), key) != seated.end();
-      EXPECT_LT(Vector3::Distance(onClient.at(key), at), riding ? 5.f : 1.f) << key << " on " << client.name();
+      EXPECT_LT(Vector3::Distance(onClient.at(key), at), riding ? 5.f : 1.f)
+          << key << " on " << client.name() << ": " << GameUtility::GetVectorString(onClient.at(key), 2) << " where the host has "
+          << GameUtility::GetVectorString(at, 2);
     }
   }
   void Seconds(float seconds) { Until([] { return false; }, static_cast<int>(seconds * 60.f)); }
@@ -131,5 +145,54 @@ TEST(BotsSession, ABotKilledOnTheHostDiesOnEveryCopyLeavesEveryPeerAndIsReplaced
     return session.host.Run(gone) && session.client1.Run(gone);
   }, 8 * 60)) << "removed from every peer about 5.3 s later";
   EXPECT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 60)) << "and replaced at once";
+}
+
+// The ground's surface under a point, on the calling peer.
+float GroundUnder(Vector3 at) {
+  RaycastHit hit;
+  const bool found = Physics::Raycast({at.x, 500.f, at.z}, Vector3::down, hit, 1000.f, 1 << Physics::TerrainLayer);
+  return found ? hit.point.y : -1000.f;
+}
+
+// Each bot on foot gets a tank dropped onto it from 5 m, as the bots' tanks come down on their
+// base where bots stand; none is left under the ground on the host or on the client, and none
+// falls out of the map.
+TEST(BotsSession, ATankDroppedFromFiveMetresOntoABotLeavesItOnTheGroundOnTheHostAndTheCopy) {
+  BotsSession session;
+  session.JoinAll({&session.client1});
+  ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
+  session.Seconds(1.f);
+  const std::vector<std::string> targets = session.host.Run([] {
+    std::vector<std::string> onFoot;
+    NpcManager::npcs.ForEach([&](NpcControl& bot) {
+      if (bot.currentVehicleId == 0) onFoot.push_back(bot.name());
+    });
+    return onFoot;
+  });
+  ASSERT_FALSE(targets.empty());
+  // Where each walking bot will be as the tank lands, and a little to a side, as the spawn's
+  // scatter puts it.
+  session.host.Run([&] {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      const NpcControl& bot = *NpcManager::GetNpc(targets[i]);
+      const Vector3 aside{static_cast<float>(i % 3) * 0.75f, 0.f, static_cast<float>(i / 3) * 0.75f};
+      const Vector3 landing = bot.transform().position() + bot.myRigid->velocity() * 0.8f + aside;
+      GameManager::Instance->SpawnVehicle(VehicleModel::shermanFirefly, landing + Vector3::up * 5.f, Vector3::zero,
+                                          false);
+    }
+  });
+  session.Seconds(3.f);
+  session.SettleOn(session.client1);
+  for (Peer* peer : {&session.host, &session.client1})
+    peer->Run([&] {
+      for (const std::string& key : targets) {
+        const NpcControl* bot = NpcManager::GetNpc(key);
+        ASSERT_TRUE(bot) << key << " on " << peer->name();
+        EXPECT_GT(bot->health, 0) << key << " on " << peer->name();
+        if (bot->currentVehicleId != 0) continue;
+        const Vector3 at = bot->transform().position();
+        EXPECT_GT(at.y, GroundUnder(at) - 0.2f) << key << " on " << peer->name();
+      }
+    });
 }
 }  // namespace

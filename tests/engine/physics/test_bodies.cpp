@@ -1,9 +1,11 @@
 #include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace {
@@ -195,3 +197,49 @@ TEST_F(Bodies, AKinematicBodyMovedByMovePositionTakesTheVelocityOfTheMoveAndPush
   EXPECT_EQ(soldier->transform().rotation(), Quaternion::Euler(0, 90, 0));
 }
 }  // namespace
+
+namespace {
+// A soldier-sized capsule standing on the ground at (x, 0, z).
+Rigidbody* Soldier(const std::string& name, Vector3 feet) {
+  Object* soldier = Object::Create(name);
+  soldier->transform().SetPosition(feet + Vector3::up * 0.9f);
+  CapsuleCollider* capsule = soldier->AddComponent<CapsuleCollider>();
+  capsule->SetHeight(1.8f);
+  capsule->SetRadius(0.35f);
+  Rigidbody* body = soldier->AddComponent<Rigidbody>();
+  body->SetMass(80);
+  body->constraints = RigidbodyConstraints::FreezeRotation;
+  return body;
+}
+}  // namespace
+
+TEST_F(Bodies, ABodyForcedUnderASolidBelowGroundGoesBackOnTopWhereAPlainMeshLetsItFall) {
+  for (const bool solid : {false, true}) {
+    Object* ground = Object::Create("Ground");
+    MeshCollider* mesh = ground->AddComponent<MeshCollider>();
+    mesh->SetMesh(Grid(20, [](int column, int) { return column * 0.1f; }));
+    mesh->solidBelow = solid;
+    // A tank dropped from 5 m onto a standing soldier, a soldier found with its middle just
+    // under the surface, and one flung down at it faster than its contacts can stop it.
+    Rigidbody* crushed = Soldier("Crushed", {2, 0.8f, 0});
+    BodyBox("Tank", crushed->position() + Vector3::up * 5.f, {3, 2, 6}, 30000);
+    Rigidbody* sunk = Soldier("Sunk", {-5, 1.5f - 1.2f, 0});
+    Rigidbody* flung = Soldier("Flung", {5, 0.5f + 0.3f, 5});
+    flung->SetVelocity({0, -150, 0});
+    Steps(150);
+    // The ground rises 0.1 m a metre toward -x, 1 m high at x = 0.
+    const auto feetAboveGround = [](const Rigidbody& body) {
+      return body.position().y - 0.9f - (1.f - body.position().x * 0.1f);
+    };
+    if (solid) {
+      EXPECT_GT(feetAboveGround(*crushed), -0.1f) << "the crushed soldier";
+      EXPECT_GT(feetAboveGround(*sunk), -0.1f) << "the sunk soldier";
+      EXPECT_GT(feetAboveGround(*flung), -0.1f) << "the flung soldier";
+    } else {
+      EXPECT_LT(sunk->position().y, -5.f) << "falls through a plain mesh";
+      EXPECT_LT(flung->position().y, -5.f) << "falls through a plain mesh";
+    }
+    for (const char* name : {"Ground", "Crushed", "Tank", "Sunk", "Flung"}) Object::Destroy(Object::Find(name));
+    Steps(1);
+  }
+}
