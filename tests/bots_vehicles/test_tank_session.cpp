@@ -4,6 +4,8 @@
 // wreck and its blast, which credits nobody, on every copy.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -109,12 +111,20 @@ TEST(TankSession, AShellsBurstDamagesASoldierEverywhereAndATankAtItsEndBurnsGoes
   const std::vector<int> before = scores(session.host);
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
     peer->Run([&] { TankSession::Tank(session.tank)->health = 2; });
-  const Vector3 at = session.Position(session.client1);
+  // Where each copy last had the tank: a burning tank that nobody drives may roll on a slope.
+  std::map<const Peer*, Vector3> lastSeen;
+  const auto note = [&] {
+    for (Peer* peer : {&session.host, &session.client1, &session.client2})
+      peer->Run([&] {
+        if (const VehicleControl* tank = TankSession::Tank(session.tank)) lastSeen[peer] = tank->transform().position();
+      });
+  };
   int frames = 0;
   const auto tankHealth = [&](Peer& peer) { return peer.Run([&] { return TankSession::Tank(session.tank)->health; }); };
   ASSERT_TRUE(session.Until(
       [&] {
         ++frames;
+        note();
         return tankHealth(session.host) == -2;
       },
       300));
@@ -125,15 +135,21 @@ TEST(TankSession, AShellsBurstDamagesASoldierEverywhereAndATankAtItsEndBurnsGoes
   ASSERT_TRUE(session.Until(
       [&] {
         ++frames;
+        note();
         return !session.host.Run([&] { return TankSession::Tank(session.tank) != nullptr; });
       },
       600));
   EXPECT_NEAR(frames / 60.f, 5.f, 0.1f) << "the host takes the tank 5 s after the order";
-  session.Frames(5);
+  session.Until(
+      [&] {
+        note();
+        return false;
+      },
+      5);
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
     peer->Run([&] {
       EXPECT_FALSE(TankSession::Tank(session.tank)) << peer->name();
-      EXPECT_TRUE(WreckNear(at)) << "a wreck on " << peer->name();
+      EXPECT_TRUE(WreckNear(lastSeen.at(peer))) << "a wreck on " << peer->name();
       EXPECT_LE(PlayersManager::GetPlayerById(session.tanker)->Health(), 0) << "the crew goes with it";
     });
   for (Peer* peer : {&session.host, &session.client1, &session.client2})

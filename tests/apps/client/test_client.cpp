@@ -112,7 +112,12 @@ std::optional<int> RunWithDisplay(const fs::path& xvfbRun, std::vector<std::stri
   std::vector<std::string> command = {leaks,
                                       "LIBGL_ALWAYS_SOFTWARE=1",
                                       xvfbRun.string(),
+                                      // Parallel runs that all search from the same number can
+                                      // pick the same display, and one then draws on the other's
+                                      // server until it goes: each starts from its own number.
                                       "-a",
+                                      "-n",
+                                      std::to_string(100 + getpid() % 20000),
                                       "-s",
                                       "-screen 0 " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
                                       HEDGEROW_CLIENT_PATH};
