@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "match/FeedRules.h"
@@ -82,25 +83,31 @@ class HudDirector : public Component {
     holding_ = true;
     match.AddScoreFeedHistory("Hans", "KILL", 50);
     match.AddScoreFeedHistory("Hans", "HEADSHOT", 25);
-    co_await WaitUntil([] { return GameManager::Instance->scoreFeedHistory.empty(); });
-    Log::Info("[hedgerow] the HUD shows its feeds");
-    shown = true;
   }
 
-  // The score feed's lines fade in real time, and one slow frame of a busy machine may spend
-  // a line before the picture is taken: every line that has been given its text is held at
-  // full strength, after the feed's own step of the frame.
+  // The score feed fades and slides in real time, and on a busy machine one slow frame may
+  // fade the whole panel out or spend a line before the picture is taken. Every frame after
+  // the feed's own step puts the panel and each line that has its text where and as they
+  // show at rest; the picture waits for the first such frame after both lines were taken.
   void LateUpdate() override {
     if (!holding_) return;
     GameManager* match = GameManager::Instance;
-    if (!match) return;
+    CanvasGroup* panel = match ? match->scoreFeed.get() : nullptr;
+    if (!panel) return;
     match->scoreFeedTimer = FeedRules::SCORE_FEED_TIME;
+    panel->gameObject().SetActive(true);
+    panel->interactable = true;
+    panel->alpha = 1.f;
     for (GameManager::ScoreFeedTextPool& line : match->scoreFeedTextPool) {
       Text* text = line.scoreText.get();
       if (!text || text->text.empty()) continue;
       line.scoreTimer = FeedRules::SCORE_FEED_TIME;
       text->color.a = 1.f;
+      text->transform().SetLocalPosition({0.f, FeedRules::ScoreLineHeight(line.scoreOrder), 0.f});
     }
+    if (shown || !match->scoreFeedHistory.empty()) return;
+    Log::Info("[hedgerow] the HUD shows its feeds");
+    shown = true;
   }
 
   bool holding_ = false;
