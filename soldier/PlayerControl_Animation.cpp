@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "soldier/AnimationRules.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/Gadget.h"
@@ -180,8 +181,11 @@ void PlayerControl::AnimateDeadBody() {
   CharacterGraphics* model = characterGraphics.get();
   if (!model || !model->IsAnimInitialized()) return;
   Animator& body = *model->GetAnimator();
-  // Thrown by a blast or falling: either way it flails until it lands.
-  if (std::fabs(myRigidVel.y) > FALLING_SPEED && !body.GetCurrentAnimatorStateInfo(0).IsName("Falling") &&
+  // Thrown by a blast or falling: either way it flails until it lands. The speed is the body's
+  // own as it is now: the one kept before the last physics step may be that of a fall the step
+  // has just ended on the ground.
+  const float vertical = myRigid ? myRigid->velocity().y : myRigidVel.y;
+  if (std::fabs(vertical) > FALLING_SPEED && !body.GetCurrentAnimatorStateInfo(0).IsName("Falling") &&
       !body.IsInTransition(0))
     body.CrossFadeInFixedTime("Falling", CROSS_FADE, 0);
 }
@@ -202,7 +206,10 @@ void PlayerControl::OnCollisionEnter(const Collision& collision) {
   CharacterGraphics* model = characterGraphics.get();
   if (!model || !model->IsAnimInitialized()) return;
   Animator& body = *model->GetAnimator();
-  if (!body.GetCurrentAnimatorStateInfo(0).IsName("Falling")) return;
+  // A fall that is still fading in lands as well as one that plays.
+  const bool falling = body.GetCurrentAnimatorStateInfo(0).IsName("Falling") ||
+                       (body.IsInTransition(0) && body.GetNextAnimatorStateInfo(0).IsName("Falling"));
+  if (!falling) return;
   body.PlayInFixedTime("Death_Back", 0, LANDED_POSE_TIME);
   if (AudioSource* voice = vocal.get(); voice && voice->isPlaying()) voice->Stop();
 }

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "soldier/AnimationRules.h"
 #include "soldier/InventoryItem.h"
@@ -207,12 +208,14 @@ TEST(PlayerAnimation, ADeadBodyFallsWhileFastAndLandsInItsLastPose) {
   SoldierScene scene;
   PlayerControl& soldier = scene.Deployed("Red", {0, 0, 4});
   soldier.SetHealth(0);
-  soldier.myRigidVel = {0, -2.9f, 0};
   scene.Frames(20);
+  // Thrown up by a blast: the way up slows it from the first step on.
+  soldier.myRigid->SetVelocity({0, 2.9f, 0});
+  scene.Frames(2);
   EXPECT_FALSE(SoldierScene::InState(soldier, "Falling"));
-  soldier.myRigidVel = {0, -4.f, 0};
+  soldier.myRigid->SetVelocity({0, 4.f, 0});
   scene.Frames(20);
-  EXPECT_TRUE(SoldierScene::InState(soldier, "Falling")) << "faster than 3 m/s down";
+  EXPECT_TRUE(SoldierScene::InState(soldier, "Falling")) << "faster than 3 m/s";
 
   Object* bullet = Object::Create("Bullet");
   bullet->tag = "Bullet";
@@ -226,6 +229,41 @@ TEST(PlayerAnimation, ADeadBodyFallsWhileFastAndLandsInItsLastPose) {
   const AnimatorStateInfo landed = SoldierScene::Body(soldier).GetCurrentAnimatorStateInfo(0);
   EXPECT_TRUE(landed.IsName("Death_Back"));
   EXPECT_NEAR(landed.normalizedTime, 2.2f / 2.f, kTolerance);
+}
+
+// A dead body thrown down onto the ground: when it lands in the very step that made it fast,
+// or while its fall is still fading in, it lies in its landed pose from then on, not flailing
+// on the ground.
+TEST(PlayerAnimation, ADeadBodyThrownDownOntoTheGroundLiesStillOnceItLands) {
+  struct Case {
+    const char* what;
+    float height, speed;
+  };
+  const Case cases[] = {{"lands in the step", 0.f, -6.f}, {"lands as its fall fades in", 0.3f, -5.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoldierScene scene;
+    Object* ground = Object::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    PlayerControl& soldier = scene.Deployed("Red");
+    soldier.SetHealth(0);
+    scene.Frames(120);
+    Rigidbody& body = *soldier.myRigid;
+    body.SetPosition(body.position() + Vector3::up * c.height);
+    body.SetVelocity({0, c.speed, 0});
+    Animator& animator = SoldierScene::Body(soldier);
+    int landedFrames = 0;
+    for (int frame = 0; frame < 60 && landedFrames < 20; ++frame) {
+      scene.Frames(1);
+      if (landedFrames == 0 && body.velocity().y < -1.f) continue;
+      ++landedFrames;
+      ASSERT_FALSE(animator.GetCurrentAnimatorStateInfo(0).IsName("Falling")) << landedFrames << " frames after landing";
+      ASSERT_FALSE(animator.IsInTransition(0) && animator.GetNextAnimatorStateInfo(0).IsName("Falling"))
+          << landedFrames << " frames after landing";
+    }
+    EXPECT_EQ(landedFrames, 20);
+  }
 }
 
 TEST(PlayerAnimation, AHitShakesTheVictimsCameraAndOnlyAnAttackerLightsTheIndicator) {
