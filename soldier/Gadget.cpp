@@ -53,7 +53,7 @@ void Gadget::OnEnable() {
 void Gadget::OnDisable() {
   isReloading = false;
   StopAllRoutines();
-  CancelInvoke("GunSoundBegan");
+  if (PlayerCombat* combat = Combat()) combat->CancelReport();
 }
 
 void Gadget::GadgetShoot() {
@@ -123,7 +123,9 @@ void Gadget::ShootSFX() {
     if (&player != PlayerControl::Local && Random::Range(0, 2) == 0) match->warIntensity += 1.f;
     if (player.localCamDist > 120.f && match->warIntensity > 15.f) return;
   }
-  Invoke("GunSoundBegan", [this] { GunSoundBegan(); }, ArmsShared::TravelDelay(player.localCamDist));
+  if (PlayerCombat* combat = Combat())
+    combat->ScheduleReport([gadget = Ref<Gadget>(this)] { if (gadget) gadget->GunSoundBegan(); },
+                           ArmsShared::TravelDelay(player.localCamDist));
 }
 
 void Gadget::GunSoundBegan() {

@@ -326,6 +326,12 @@ void PlayerCombat::StopGunSound() {
   if (AudioSource* report = gunSoundClose.get(); report && report->isPlaying()) report->Stop();
 }
 
+void PlayerCombat::ScheduleReport(std::function<void()> report, float delay) {
+  Invoke("GunSoundBegan", std::move(report), delay);
+}
+
+void PlayerCombat::CancelReport() { CancelInvoke("GunSoundBegan"); }
+
 // ---- frame ----
 
 void PlayerCombat::UpdateCombat() {
@@ -402,8 +408,9 @@ void PlayerCombat::CheckInventoryProp() {
     return;
   }
   const bool sameKind = static_cast<int>(inventoryProp->type) == currInventoryType;
-  if (sameKind && !IsLocal()) {
-    // The replayed shots' report and animation.
+  // The replayed shots' report and animation, while the soldier lives: a dead one's prop has
+  // left its hand, and its trigger with it.
+  if (sameKind && !IsLocal() && player->Health() > 0) {
     if (Weapon* weapon = inventoryProp->weapon.get()) weapon->WeaponShoot();
     if (Gadget* gadget = inventoryProp->gadget.get()) gadget->GadgetShoot();
   }

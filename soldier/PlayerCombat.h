@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,6 +116,11 @@ class PlayerCombat : public NetworkBehaviour {
   void SwitchFireMode();
   void Grenade();
   void StopGunSound();
+  // A shot's report `delay` seconds from now, or none pending. The soldier keeps it rather
+  // than the item that fired: a distant soldier's prop is hidden with its model, and its
+  // shots are heard all the same.
+  void ScheduleReport(std::function<void()> report, float delay);
+  void CancelReport();
   // The held slot, or none when the inventory is empty or the hands are.
   InventoryItem* GetCurrLocalInventory();
   const InventoryItem* GetCurrLocalInventory() const;

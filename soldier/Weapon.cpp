@@ -125,9 +125,10 @@ void Weapon::OnEnable() { CheckEmpty(); }
 void Weapon::OnDisable() {
   isReloading = isBoltAction = startedGunSound = false;
   StopAllRoutines();
-  CancelInvoke("GunSoundBegan");
-  if (PlayerCombat* combat = Combat())
+  if (PlayerCombat* combat = Combat()) {
+    combat->CancelReport();
     if (AudioSource* report = combat->gunSoundClose.get()) report->Stop();
+  }
 }
 
 void Weapon::CheckEmpty() {
@@ -237,7 +238,9 @@ void Weapon::ShootSFX() {
     if (&player != PlayerControl::Local && Random::Range(0, 2) == 0) match->warIntensity += 1.f;
     if (player.localCamDist > 120.f && match->warIntensity > 15.f) return;
   }
-  Invoke("GunSoundBegan", [this] { GunSoundBegan(); }, ArmsShared::TravelDelay(player.localCamDist));
+  if (PlayerCombat* combat = Combat())
+    combat->ScheduleReport([weapon = Ref<Weapon>(this)] { if (weapon) weapon->GunSoundBegan(); },
+                           ArmsShared::TravelDelay(player.localCamDist));
 }
 
 void Weapon::GunSoundBegan() {
@@ -283,8 +286,8 @@ void Weapon::GunSoundEnd() {
 
 void Weapon::ForceStopSound() {
   startedGunSound = false;
-  CancelInvoke("GunSoundBegan");
   PlayerCombat* combat = Combat();
+  if (combat) combat->CancelReport();
   if (AudioSource* report = combat ? combat->gunSoundClose.get() : nullptr) report->Stop();
 }
 

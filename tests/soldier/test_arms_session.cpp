@@ -17,7 +17,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "match/GameLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "soldier/Bullet.h"
+#include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/Weapon.h"
 #include "tests/soldier/MatchSceneSession.h"
@@ -92,7 +94,9 @@ struct ArmsSession : MatchSceneSession {
   // Both soldiers where the test wants them on every copy, the shooter looking at the
   // victim's chest `distance` metres to the north.
   void PlaceVictim(float distance) {
-    victimAt = host.Run([&] { return *Ground(shooterAt.x, shooterAt.z + distance); });
+    const std::optional<Vector3> ground = host.Run([&] { return Ground(shooterAt.x, shooterAt.z + distance); });
+    ASSERT_TRUE(ground) << "ground " << distance << " m north of the shooter";
+    victimAt = *ground;
     const Vector3 eye = shooterAt + Vector3::up * EYE;
     const Vector3 look = Quaternion::LookRotation(victimAt + Vector3::up * CHEST - eye).eulerAngles();
     for (Peer* peer : {&host, &client1, &client2})
@@ -177,6 +181,38 @@ TEST(ArmsSession, ARifleShotAndAGrenadeLandOnTheHostAndEveryCopy) {
     EXPECT_EQ(record(*peer), record(session.host)) << peer->name();
   }
   EXPECT_EQ(session.client1.Run([] { return PlayerControl::Local->GetPlayerCombat()->GrenadeCount(); }), 1);
+}
+
+// Seen from 100 m the shooter shows only its distant box, its rifle hidden with its model:
+// its shot is heard there all the same, and once it is dead the rifle fallen from its hand
+// sounds no more of the rounds the trigger timer still counts.
+TEST(ArmsSession, AFarSoldiersShotIsHeardWithItsPropHiddenAndADeadOnesRifleFallsSilent) {
+  ArmsSession session;
+  session.Start();
+  session.PlaceVictim(100.f);
+  ASSERT_FALSE(testing::Test::HasFatalFailure());
+  // The far copy's detail is checked on its slow tick, every 3 s.
+  session.Frames(200);
+  const auto shooterOnVictim = [&] { return PlayersManager::GetPlayerById(session.shooter); };
+  ASSERT_TRUE(session.client2.Run([&] { return shooterOnVictim()->GetCharacterGraphics()->IsOnLOD(); }));
+  const auto report = [&] { return shooterOnVictim()->GetPlayerCombat()->gunSoundClose.get(); };
+  const std::string hiddenRoutine = "a routine cannot start on the inactive object";
+
+  session.Tap("Q");
+  EXPECT_TRUE(session.Until([&] { return session.client2.Run([&] { return report()->isPlaying(); }); }, 60))
+      << "the far shot is heard";
+
+  session.Frames(40);
+  session.Tap("Q");
+  ASSERT_TRUE(session.Until([&] {
+    return session.client2.Run([&] { return shooterOnVictim()->GetPlayerCombat()->isShooting > 0.f; });
+  }, 60));
+  for (Peer* peer : {&session.host, &session.client1, &session.client2})
+    peer->Run([&] { shooterOnVictim()->SetHealth(0); });
+  session.client2.Run([&] { report()->Stop(); });
+  session.Frames(60);
+  EXPECT_FALSE(session.client2.Run([&] { return report()->isPlaying(); })) << "a dead soldier's rifle is silent";
+  EXPECT_EQ(session.client2.CountLogged(hiddenRoutine), 0);
 }
 
 TEST(ArmsSession, AFloodOfShotsIsCutAndForgedThrowsAreRefusedWhileEveryPeerStaysUp) {
