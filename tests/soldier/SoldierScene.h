@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "bots_vehicles/NpcManager.h"
+#include "bots_vehicles/VehiclesManager.h"
 #include "content/ArmsContent.h"
 #include "content/PlayerTemplate.h"
 #include "engine/anim/Animator.h"
@@ -19,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
+#include "match/PlayersManager.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerCombat.h"
 #include "soldier/PlayerControl.h"
@@ -44,9 +47,13 @@ struct SoldierScene {
     match->sceneCamera = camera;
     engine.Frame(FRAME);
   }
+  // The registries outlive an engine: what a test put in them must not reach the next one.
   ~SoldierScene() {
     Log::RemoveListener(listener);
     PlayerControl::Local = nullptr;
+    PlayersManager::players.Clear();
+    NpcManager::npcs.Clear();
+    VehiclesManager::vehicles.Clear();
   }
 
   // A player object standing at `position`, facing +z, of `team`, alive and in play; the

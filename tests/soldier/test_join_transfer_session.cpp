@@ -255,9 +255,10 @@ const std::vector<uint8_t>& OfficialPicture() {
   static const std::vector<uint8_t> picture = NoisyJpeg(16, 3);
   return picture;
 }
-void RegisterOfficialMapResources() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+// The small map stands in for the official one during a test only: the resource table is the
+// whole process's, and later tests of this process host the real Durareze.
+struct SmallOfficialMap {
+  SmallOfficialMap() {
     static const Resources::Entry entries[] = {
         {"Editor_Maps/Durareze/Map", reinterpret_cast<const uint8_t*>(kOfficialMapText.data()),
          kOfficialMapText.size()},
@@ -265,11 +266,12 @@ void RegisterOfficialMapResources() {
         {"Editor_Maps/Durareze/ColorMap", OfficialPicture().data(), OfficialPicture().size()},
     };
     Resources::Register(entries);
-  });
-}
+  }
+  ~SmallOfficialMap() { RegisterBuiltinResources(); }
+};
 
 TEST(JoinTransferSession, AnOfficialMapIsSentByNameAloneAndBuiltFromTheResources) {
-  RegisterOfficialMapResources();
+  const SmallOfficialMap official;
   JoinSession session;
   BuildLog client1Builds;
   session.host.Run([] { SettingsStore::SetString("MatchMap", "Durareze"); });
@@ -304,7 +306,7 @@ TEST(JoinTransferSession, AnOfficialMapIsSentByNameAloneAndBuiltFromTheResources
 }
 
 TEST(JoinTransferSession, AMatchMapThatIsMissingUnsafeOrBrokenGivesWayToTheOfficialMap) {
-  RegisterOfficialMapResources();
+  const SmallOfficialMap official;
   for (const char* matchMap : {"Missing", "../outside", "Linked"}) {
     JoinSession session;
     const fs::path maps = JoinSession::MapsFolder(session.host);
