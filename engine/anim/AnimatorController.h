@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "engine/anim/HumanBodyBones.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
 // One key of a bone over a clip: at `time` (0 the clip's start, 1 its end) the bone is
-// turned by `euler` (degrees) and moved by `offset` from its rest pose in its parent.
+// turned by `euler` (degrees) and moved by `offset` from its rest pose in its parent. The
+// turn is made once here rather than at every sample of every animator.
 struct BoneKey {
+  BoneKey() = default;
+  BoneKey(float time, Vector3 euler, Vector3 offset)
+      : time(time), rotation(Quaternion::Euler(euler)), offset(offset) {}
   float time = 0.f;
-  Vector3 euler;
+  Quaternion rotation = Quaternion::identity;
   Vector3 offset;
 };
 

@@ -20,17 +20,17 @@ struct Sampled {
 
 Sampled Sample(const BoneCurve& curve, float t) {
   const std::vector<BoneKey>& keys = curve.keys;
-  if (t <= keys.front().time) return {Quaternion::Euler(keys.front().euler), keys.front().offset};
+  if (t <= keys.front().time) return {keys.front().rotation, keys.front().offset};
   for (size_t i = 1; i < keys.size(); ++i) {
     if (t > keys[i].time) continue;
     const BoneKey& a = keys[i - 1];
     const BoneKey& b = keys[i];
     const float span = b.time - a.time;
     const float f = span > 0.f ? (t - a.time) / span : 1.f;
-    return {Quaternion::Slerp(Quaternion::Euler(a.euler), Quaternion::Euler(b.euler), f),
+    return {Quaternion::Slerp(a.rotation, b.rotation, f),
             Vector3::LerpUnclamped(a.offset, b.offset, f)};
   }
-  return {Quaternion::Euler(keys.back().euler), keys.back().offset};
+  return {keys.back().rotation, keys.back().offset};
 }
 
 // Quaternions summed with their signs aligned, for a weighted mean of rotations.

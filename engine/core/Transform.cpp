@@ -130,6 +130,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   Moved();
+  localVersion_ = poseVersion_;
   if (parent_) {
     parent_->children_.push_back(this);
     self.scene_ = parent_->gameObject().scene_;

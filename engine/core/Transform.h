@@ -33,10 +33,13 @@ class Transform : public Component {
   // Differs from every earlier value whenever the world pose may have changed: this
   // transform or one above it moved, turned, scaled or changed parent.
   uint64_t poseVersion() const { return poseVersion_; }
-  // From now on its world pose changes are noted for the engine's systems that mirror
+  // Differs from every earlier value whenever its own place in its parent changed: its local
+  // position, rotation or scale, or the parent itself. Zero while it never has.
+  uint64_t localVersion() const { return localVersion_; }
+  // While set, its world pose changes are noted for the engine's systems that mirror
   // transforms (physics), which take the moved ones instead of visiting every one. A system
   // reads the pose of each transform it takes.
-  void SetReportsMoves() { reportsMoves_ = true; }
+  void SetReportsMoves(bool reports) { reportsMoves_ = reports; }
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   // Product of the scales along the chain; exact while no parent is rotated and scaled unevenly.
   Vector3 lossyScale() const {
@@ -102,6 +105,7 @@ class Transform : public Component {
     if (Same(field, value)) return;
     field = value;
     Moved();
+    localVersion_ = poseVersion_;
   }
   // Marks this transform and everything below it; a stale transform's children are stale.
   void Moved();
@@ -117,6 +121,7 @@ class Transform : public Component {
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;
   uint64_t poseVersion_ = 0;
+  uint64_t localVersion_ = 0;
   bool reportsMoves_ = false;
   bool moveNoted_ = false;
 };

@@ -72,6 +72,8 @@ class Collider : public Component {
   uint64_t lineage_ = 0;
   // The transform's pose version that the synced pose was read at.
   uint64_t syncedPoseVersion_ = UINT64_MAX;
+  // A compound child's: the place version below its body that the synced pose was read at.
+  uint64_t syncedPlaceVersion_ = UINT64_MAX;
   uint64_t serial_ = 0;
   size_t worldSlot_ = 0;
 };

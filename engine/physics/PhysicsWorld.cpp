@@ -222,7 +222,6 @@ void PhysicsWorld::Add(Collider& c) {
   if (c.serial_ == 0) c.serial_ = ++nextSerial_;
   c.worldSlot_ = colliders_.size();
   colliders_.push_back(&c);
-  c.transform().SetReportsMoves();
   Attach(c);
   synced_ = false;
 }
@@ -307,10 +306,22 @@ void PhysicsWorld::Attach(Collider& c) {
   if (body && c.isConvex() && !c.isTrigger_) {
     body->children_.push_back(&c);
     RebuildBody(*body);
-    return;
+  } else {
+    if (body) body->followers_.push_back(&c);
+    CreateStandalone(c);
   }
-  if (body) body->followers_.push_back(&c);
-  CreateStandalone(c);
+  UpdateMoveReports(c.transform());
+}
+
+// Only colliders with a place of their own, or none at all, need to hear of their moves: a
+// body looks over its compound's children at every sync, and an animated soldier's hit
+// boxes move every frame.
+void PhysicsWorld::UpdateMoveReports(Transform& t) const {
+  bool needed = false;
+  for (const auto& component : t.gameObject().components())
+    if (const auto* c = dynamic_cast<const Collider*>(component.get()); c && c->world_ == this)
+      needed = needed || !c->body_ || c->object_;
+  t.SetReportsMoves(needed);
 }
 
 void PhysicsWorld::Detach(Collider& c) {
@@ -405,6 +416,7 @@ void PhysicsWorld::Add(Rigidbody& rb) {
       CreateStandalone(*c);
     }
   }
+  for (Collider* c : adopted) UpdateMoveReports(c->transform());
   changed_ = true;
   world_->addRigidBody(rb.body_.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   RebuildBody(rb);
@@ -420,8 +432,12 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
   rb.velocity_ = FromBt(rb.body_->getLinearVelocity());
   rb.angularVelocity_ = FromBt(rb.body_->getAngularVelocity());
   for (Collider* c : Unlist(rb)) {
-    // Colliders going away with the body need no new place.
-    if (!Leaving(c->gameObject())) Attach(*c);
+    // Colliders going away with the body need no new place; one moved out of that tree
+    // before it goes looks for one then.
+    if (!Leaving(c->gameObject()))
+      Attach(*c);
+    else
+      c->transform().SetReportsMoves(true);
   }
 }
 
@@ -477,6 +493,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
   Vector3 weighted;
   for (Collider* c : rb.children_) {
     c->childIndex_ = -1;
+    c->syncedPlaceVersion_ = UINT64_MAX;
     const WorldPose pose = PoseOf(c->transform());
     c->lineage_ = pose.lineage;
     if (!BuildShape(*c, Abs(pose.scale))) continue;

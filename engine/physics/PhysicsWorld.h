@@ -16,6 +16,7 @@ class Collider;
 class MeshCollider;
 class PhysicsBakeJob;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 
 // One peer's physics world on Bullet. Each fixed step it brings the bodies up to their
@@ -123,6 +124,7 @@ class PhysicsWorld : public EngineSystem {
   void Attach(Collider& collider);
   void Detach(Collider& collider);
   void CreateStandalone(Collider& collider);
+  void UpdateMoveReports(Transform& transform) const;
   bool BuildShape(Collider& collider, Vector3 scale);
   Rigidbody* FindBody(const Collider& collider) const;
   void RebuildBody(Rigidbody& body);

@@ -26,6 +26,15 @@ bool SamePose(Vector3 p1, Quaternion q1, Vector3 p2, Quaternion q2) {
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// The newest change to a transform's place below `top`: its own or a parent's between them.
+uint64_t PlaceVersionBelow(const Transform& t, const Transform& top) {
+  uint64_t version = 0;
+  for (const Transform* a = &t; a && a != &top; a = a->parent()) version = std::max(version, a->localVersion());
+  return version;
+}
+
+bool SameScale(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 btVector3 FreezeMask(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
   return {HasConstraint(c, x) ? 0.f : 1.f, HasConstraint(c, y) ? 0.f : 1.f, HasConstraint(c, z) ? 0.f : 1.f};
 }
@@ -45,10 +54,17 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   if (!SamePose(pose.position, pose.rotation, rb.knownPosition_, rb.knownRotation_))
     Teleport(rb, pose.position, pose.rotation);
 
+  // A child whose place below the body is as it was keeps its place in the compound, however
+  // the body moved.
+  const bool rescaled = !SameScale(pose.scale, rb.syncedScale_);
+  rb.syncedScale_ = pose.scale;
   const Quaternion toBody = Quaternion::Inverse(pose.rotation);
   bool childMoved = false, reshaped = false;
   std::vector<Collider*> moved;
   for (Collider* c : rb.children_) {
+    const uint64_t placeVersion = PlaceVersionBelow(c->transform(), rb.transform());
+    if (!rescaled && placeVersion == c->syncedPlaceVersion_) continue;
+    c->syncedPlaceVersion_ = placeVersion;
     const WorldPose child = PoseOf(c->transform());
     if (child.lineage != c->lineage_) {
       c->lineage_ = child.lineage;

@@ -153,4 +153,6 @@ class Rigidbody : public Component {
   Vector3 preStepVelocity_;
   Vector3 preStepCenter_;
   float ccdRadius_ = 0.f;
+  // The world scale its compound's children were last placed at.
+  Vector3 syncedScale_;
 };

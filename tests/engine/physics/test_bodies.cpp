@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "PhysicsFixture.h"
@@ -76,6 +77,67 @@ TEST_F(Bodies, ChildCollidersMoveWithTheirBodyAndRaysReportTheChildAndTheBody) {
   EXPECT_EQ(hit.transform, &body->transform());
   EXPECT_EQ(hit.transform->root().gameObject().name, "Tank");
   EXPECT_NEAR(hit.point.y, body->transform().position().y + 1.5f, 0.01f);
+}
+
+// An animated soldier's hit box: a box in a body's compound, a bone between them, and a
+// trigger that follows the body on its own.
+TEST_F(Bodies, ACollidersPlaceFollowsEveryMoveOfItsOwnOrOfAParentWhetherInABodyFollowingOneOrOnItsOwn) {
+  Rigidbody* body = BodyBox("Soldier", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+  body->SetIsKinematic(true);
+  Object* hips = Object::Create("Hips");
+  hips->transform().SetParent(&body->transform(), false);
+  Object* spine = Object::Create("Spine");
+  spine->transform().SetParent(&body->transform(), false);
+  spine->transform().SetLocalPosition({0, 0, 6});
+  Object* box = StaticBox("HitBox", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  box->transform().SetParent(&hips->transform(), false);
+  Object* trigger = StaticBox("Trigger", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+  trigger->GetComponent<BoxCollider>()->SetIsTrigger(true);
+  trigger->transform().SetParent(&hips->transform(), false);
+  trigger->transform().SetLocalPosition({0, 0, 3});
+  Steps(1);
+  auto hitAt = [](float x, float z) -> std::string {
+    RaycastHit hit;
+    return Physics::Raycast({x, 10, z}, Vector3::down, hit) ? hit.collider->gameObject().name : "";
+  };
+  const struct {
+    const char* move;
+    std::function<void()> apply;
+    Vector3 box;  // where the hit box stands after it, x and z
+    bool trigger;  // the trigger stands 3 m beyond it in z
+  } moves[] = {
+      {"the bone between them", [&] { hips->transform().SetLocalPosition({2, 0, 0}); }, {2, 0, 0}, true},
+      {"the body", [&] { body->transform().SetPosition({5, 0, 0}); }, {7, 0, 0}, true},
+      {"the box itself", [&] { box->transform().SetLocalPosition({1, 0, 0}); }, {8, 0, 0}, false},
+      {"the bone again, turned", [&] { hips->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0)); },
+       {6, 0, 0}, false},
+      {"the box handed to another bone", [&] { box->transform().SetParent(&spine->transform(), false); },
+       {6, 0, 6}, false},
+      {"the box's bone once the body is gone",
+       [&] {
+         body->SetEnabled(false);
+         spine->transform().SetLocalPosition({0, 0, 8});
+       },
+       {6, 0, 8}, false},
+      {"the box's bone with the body back", [&] {
+         body->SetEnabled(true);
+         Steps(1);
+         spine->transform().SetLocalPosition({0, 0, 4});
+       },
+       {6, 0, 4}, false},
+  };
+  Vector3 before;
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.move);
+    m.apply();
+    Steps(1);
+    EXPECT_EQ(hitAt(m.box.x, m.box.z), "HitBox");
+    EXPECT_NE(hitAt(before.x, before.z), "HitBox") << "it left its last place";
+    if (m.trigger) {
+      EXPECT_EQ(hitAt(m.box.x, m.box.z + 3), "Trigger");
+    }
+    before = m.box;
+  }
 }
 
 TEST_F(Bodies, AnIgnoredLayerPairLetsABodyFallThroughAndCollidesAgainOnceRestored) {
