@@ -27,6 +27,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -201,6 +202,10 @@ void BuildMatch(Scene&) {
   // The soldiers' hit boxes are there to be hit: they push neither bodies nor the ground.
   for (int layer = 0; layer < 32; ++layer)
     if (layer != Physics::BulletLayer) Physics::IgnoreLayerCollision(Physics::BodyLayer, layer);
+  // Where another peer drives the soldiers (a client's copies of the other players and of
+  // the bots), each copy follows what it is sent and the host has kept them apart already:
+  // copies that blocked each other would stand where their soldiers have long passed.
+  Physics::IgnoreLayerCollision(Physics::RemotePlayerLayer, Physics::RemotePlayerLayer, !NetworkServer::active());
   Camera* sceneCamera = MakeCamera("Scene Camera");
   // The overview over the valley from the south, until the map places the camera over the
   // play area.

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/NpcManager.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -152,6 +154,57 @@ float GroundUnder(Vector3 at) {
   RaycastHit hit;
   const bool found = Physics::Raycast({at.x, 500.f, at.z}, Vector3::down, hit, 1000.f, 1 << Physics::TerrainLayer);
   return found ? hit.point.y : -1000.f;
+}
+
+// Two bots of a side walk head-on along one line and through each other on the host, each
+// ending where the other started, 6 m on: closer than a copy's jump to what it received.
+// On the client each copy ends where the host has it.
+TEST(BotsSession, TwoBotsWalkingHeadOnEndOnTheClientWhereTheHostHasThem) {
+  BotsSession session;
+  session.JoinAll({&session.client1});
+  ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
+  const auto [first, second] = session.host.Run([] {
+    std::vector<std::string> red;
+    NpcManager::npcs.ForEach([&](NpcControl& bot) {
+      if (bot.team == "Red" && bot.currentVehicleId == 0) red.push_back(bot.name());
+    });
+    return std::pair(red.at(0), red.at(1));
+  });
+  const Vector3 middle = session.host.Run([&] { return NpcManager::GetNpc(first)->transform().position(); });
+  constexpr float HALF_WAY = 3.f, SPEED = 3.f;
+  // The host's bots are held on the line, thinking nothing, where the test puts them.
+  const auto place = [&](float along) {
+    session.host.Run([&] {
+      for (const auto& [key, side] : {std::pair(first, -1.f), std::pair(second, 1.f)}) {
+        NpcControl& bot = *NpcManager::GetNpc(key);
+        bot.findTargetCoolDown = 1000.f;
+        bot.imRetired = true;
+        bot._Enemy = nullptr;
+        bot.targetToMove = Vector3::zero;
+        bot.myRigid->SetIsKinematic(true);
+        Vector3 at = middle + Vector3::right * side * (HALF_WAY - along);
+        at.y = GroundUnder(at) + 0.05f;
+        bot.transform().SetPosition(at);
+        bot.transform().SetRotation(Quaternion::LookRotation(Vector3::right * -side));
+      }
+    });
+  };
+  place(0.f);
+  session.Seconds(1.f);
+  int frame = 0;
+  session.Until([&] {
+    const float along = std::min(frame++ * SPEED / 60.f, 2.f * HALF_WAY);
+    place(along);
+    return along == 2.f * HALF_WAY;
+  });
+  session.Seconds(0.5f);
+  session.SettleOn(session.client1);
+  const Positions onHost = session.host.Run(BotsSession::BotPositions);
+  const Positions onClient = session.client1.Run(BotsSession::BotPositions);
+  for (const std::string& key : {first, second})
+    EXPECT_LT(Vector3::Distance(onClient.at(key), onHost.at(key)), 0.5f)
+        << key << " on the client at " << GameUtility::GetVectorString(onClient.at(key), 2) << ", on the host at "
+        << GameUtility::GetVectorString(onHost.at(key), 2);
 }
 
 // Each bot on foot gets a tank dropped onto it from 5 m, as the bots' tanks come down on their
