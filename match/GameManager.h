@@ -18,6 +18,7 @@
 #include "match/MatchState.h"
 #include "match/RespawnRules.h"
 #include "match/SharedTypes.h"
+#include "match/TeamChoice.h"
 
 class AudioClip;
 class AudioSource;
@@ -181,6 +182,8 @@ class GameManager : public NetworkBehaviour, public MatchState {
   std::optional<ClassRole> ClassCheck(std::string_view className);
   // The soldiers of a team, and all others (the other team and the lobby), players and bots.
   static std::pair<int, int> TeamCounts(std::string_view team);
+  // The soldiers of each side on this peer, players and bots; the lobby on neither side.
+  static TeamHeadcount Headcount();
   // The class caps over the registered players, for a player now of class `current`.
   static RespawnRules::ClassChoice ClassFor(ClassRole chosen, ClassRole current);
   // Host: whether the caps let this player take the class, as its own device decided it

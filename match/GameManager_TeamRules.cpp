@@ -44,6 +44,13 @@ std::pair<int, int> GameManager::TeamCounts(std::string_view team) {
   return {inTeam, others};
 }
 
+TeamHeadcount GameManager::Headcount() {
+  TeamHeadcount headcount;
+  for (const PlayerControl* player : PlayersManager::players.Values()) headcount.CountPlayer(player->team);
+  NpcManager::CountBots(headcount);
+  return headcount;
+}
+
 void GameManager::SwitchTeam(std::string_view team) {
   PlayerControl* local = PlayerControl::Local;
   if (!local) return;

@@ -18,4 +18,8 @@ struct TeamHeadcount {
 struct TeamChoice {
   // The side with fewer soldiers; on a tie "Red" or "Blue" with equal chance.
   static std::string_view WhichTeamToJoin(const TeamHeadcount& headcount, RandomSource& random);
+  // The host's answer to a joiner's request, judged on the sides as the host has them when
+  // it lands: the joiner chose on what it knew when it asked, and the host's bots may have
+  // filled that side since. The side with fewer soldiers; on a tie the side asked for.
+  static std::string_view JoiningTeam(const TeamHeadcount& headcount, std::string_view asked);
 };

@@ -332,8 +332,6 @@ class PlayerControl : public NetworkBehaviour {
   // Why the host refuses a deploy request; none when it does not.
   std::optional<std::string> DeployRefusal(const std::optional<SpawnData>& data, uint32_t vehicleType) const;
   bool AtOwnSpawnPoint(Vector3 point) const;
-  // The first team of a player in the lobby: the one it asked for unless that one is full.
-  std::string JoiningTeam(const std::string& asked) const;
   void SlowUpdate();
   void SendHeartBeat();
   void GraphicsControl();

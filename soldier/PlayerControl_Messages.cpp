@@ -13,6 +13,7 @@
 #include "match/GameLibrary.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
+#include "match/TeamChoice.h"
 #include "soldier/Bullet.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
@@ -145,7 +146,7 @@ void PlayerControl::RpcDamageEntities(uint8_t _dmgType, uint8_t _weaponID, uint8
 void PlayerControl::CmdSwitchTeam(const std::string& _team) {
   const std::string target = _team == "Red" ? "Red" : "Blue";
   if (team == "Lobby") {
-    SendRpc(&PlayerControl::RpcSwitchTeam, JoiningTeam(target));
+    SendRpc(&PlayerControl::RpcSwitchTeam, std::string(TeamChoice::JoiningTeam(GameManager::Headcount(), target)));
     return;
   }
   const auto [inTeam, others] = GameManager::TeamCounts(target);
@@ -158,12 +159,6 @@ void PlayerControl::CmdSwitchTeam(const std::string& _team) {
     return;
   }
   SendRpc(&PlayerControl::RpcSwitchTeam, target);
-}
-
-std::string PlayerControl::JoiningTeam(const std::string& asked) const {
-  const auto [inTeam, others] = GameManager::TeamCounts(asked);
-  if (inTeam <= others) return asked;
-  return asked == "Red" ? "Blue" : "Red";
 }
 
 void PlayerControl::RpcSwitchTeam(const std::string& _team) {

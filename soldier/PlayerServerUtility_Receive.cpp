@@ -137,11 +137,8 @@ void PlayerServerUtility::PickTeam() {
   Overlay("Getting a team..", 1, 1);
   PlayerControl* player = playerControl.get();
   if (!player || player->team != "Lobby") return;
-  TeamHeadcount headcount;
-  for (PlayerControl* registered : PlayersManager::players.Values()) headcount.CountPlayer(registered->team);
-  NpcManager::CountBots(headcount);
   player->SendCommand(&PlayerControl::CmdSwitchTeam,
-                      std::string(TeamChoice::WhichTeamToJoin(headcount, Random::Source())));
+                      std::string(TeamChoice::WhichTeamToJoin(GameManager::Headcount(), Random::Source())));
 }
 
 void PlayerServerUtility::SnapToReceivedPositions() const {

@@ -149,6 +149,44 @@ TEST(BotsSession, ABotKilledOnTheHostDiesOnEveryCopyLeavesEveryPeerAndIsReplaced
   EXPECT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 60)) << "and replaced at once";
 }
 
+// The host asks a joiner for its side while the match still waits to start: the joiner sees
+// the host's Blue player alone and asks for Red. Before its request lands, the match starts
+// and the host's bots fill the sides with the joiner still in the lobby, which they count for
+// Blue, so Red is full by then: the joiner is given Blue.
+TEST(BotsSession, AJoinerAskingForTheSideTheBotsFilledWhileItsRequestWasUnderWayIsGivenTheOtherSide) {
+  BotsSession session;
+  // The match waits while this holds; no bot comes before it starts.
+  const auto held = [&] {
+    session.host.Run([] {
+      if (GameManager* match = GameManager::Instance) match->waitTimer = std::max(match->waitTimer, 100.f);
+    });
+  };
+  session.Configure(session.host);
+  ASSERT_TRUE(session.Until([&] {
+    held();
+    return MatchSceneSession::Joined(session.host);
+  }));
+  session.host.Run([] { PlayerControl::Local->SendRpc(&PlayerControl::RpcSwitchTeam, std::string("Blue")); });
+  session.Configure(session.client1);
+  ASSERT_TRUE(session.Until([&] {
+    held();
+    return session.host.Run([] {
+      bool loaded = false;
+      PlayersManager::players.ForEach([&](PlayerControl& player) { loaded |= !player.isOwned() && player.doneLoadingMap; });
+      return loaded;
+    });
+  })) << "the joiner's map stands";
+  // The joiner is busy: the host asks it for its side and then fills the field without it.
+  session.host.Step(60);
+  session.host.Run([] { GameManager::Instance->waitTimer = 0.f; });
+  session.host.Step(120);
+  ASSERT_EQ(session.LiveBots(session.host), 6);
+  ASSERT_TRUE(session.Until([&] { return MatchSceneSession::Joined(session.client1); }));
+  EXPECT_EQ(session.client1.Run([] { return PlayerControl::Local->team; }), "Blue");
+  EXPECT_EQ(session.Soldiers("Red"), 4);
+  EXPECT_EQ(session.Soldiers("Blue"), 4);
+}
+
 // The ground's surface under a point, on the calling peer.
 float GroundUnder(Vector3 at) {
   RaycastHit hit;

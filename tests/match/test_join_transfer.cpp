@@ -268,6 +268,29 @@ TEST(TeamChoice, JoinsTheSideWithFewerSoldiersCountingBots) {
   EXPECT_LT(red, 600);
 }
 
+// The host judges a joiner's request on the sides as they stand when it lands; the joiner
+// itself, still in the lobby, counts on neither side.
+TEST(TeamChoice, TheHostGivesAJoinerTheSmallerSideAndOnATieTheSideItAskedFor) {
+  struct Case {
+    std::vector<const char*> players, bots;
+    const char* asked;
+    const char* given;
+  };
+  const Case cases[] = {
+      {{"Blue", "Lobby"}, {"Red", "Red", "Red", "Red", "Blue", "Blue"}, "Red", "Blue"},
+      {{"Blue", "Lobby"}, {"Red", "Red", "Red", "Red", "Blue", "Blue"}, "Blue", "Blue"},
+      {{"Red", "Lobby"}, {"Red", "Red", "Blue", "Blue", "Blue"}, "Red", "Red"},
+      {{"Red", "Lobby"}, {"Red", "Red", "Blue", "Blue", "Blue"}, "Blue", "Blue"},
+      {{"Lobby", "Lobby"}, {"Blue", "Free"}, "Blue", "Red"},
+  };
+  for (const Case& c : cases) {
+    TeamHeadcount headcount;
+    for (const char* team : c.players) headcount.CountPlayer(team);
+    for (const char* team : c.bots) headcount.CountBot(team);
+    EXPECT_EQ(TeamChoice::JoiningTeam(headcount, c.asked), c.given) << c.asked << " with " << c.bots.size() << " bots";
+  }
+}
+
 TEST(SendByteLimit, TheFortyFirstPieceInOneBeatWindowIsDroppedWithItsLogLine) {
   BeatCounter networkRate;
   for (int i = 0; i < BeatCounter::Limit; ++i)
