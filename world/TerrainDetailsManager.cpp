@@ -73,6 +73,11 @@ void TerrainDetailsManager::RefreshGrassView() { lastActiveCamPos = Vector3::zer
 
 Routine TerrainDetailsManager::GenerateTheDetails() {
   co_await NextFrame();
+  // Blades grow where rays land on the ground's collider, which keeps its old shape (none on
+  // a map's first build) until its bake is done: a slow bake left a whole map bare.
+  Ref<TerrainManager> terrain = TerrainManager::Instance;
+  const auto baking = [terrain] { return terrain && terrain->isBakingMeshCollision; };
+  if (baking()) co_await WaitWhile(baking);
   Routine grass = GenerateGrass();
   co_await grass;
   RefreshGrassView();

@@ -114,6 +114,21 @@ TEST_F(Grass, ABladeStandsAlongItsGroundsNormalWithinTenMetresOfItsSample) {
     }
 }
 
+// The ground is raised and its collider bakes the new shape while the grass grows: the
+// blades stand on the raised ground, not on the shape the collider had before.
+TEST_F(Grass, GrassGrownWhileTheGroundBakesStandsOnTheGroundTheBakeMakes) {
+  SetPicture(*scene.terrain->terrainHeightMap, MapPicture(CELLS, CELLS, Color32(200, 200, 200, 255)));
+  SetPicture(*scene.terrain->terrainColorMap, Meadow());
+  scene.terrain->CreateShape();
+  grass->GenerateDetails();
+  ASSERT_TRUE(scene.Until([&] { return !scene.terrain->isBakingMeshCollision && grass->grassCount() > 0; }));
+  scene.Frames(3);
+  ASSERT_EQ(Blades(), GREEN_SAMPLES * 32);
+  for (const auto& sample : scene.terrain->terrainLowPointClouds)
+    for (const TerrainDetailsManager::GrassPoint& blade : sample.grassPoint)
+      ASSERT_NEAR(blade.pos.y, WorldScene::GroundHeight(blade.pos.x, blade.pos.z) - 0.25f * sample.color.g, 1e-3f);
+}
+
 TEST(GrassRules, SamplesGrowGrassWhereGreenAndNotRedAndAFlatBladeTurnsAFullCircle) {
   EXPECT_TRUE(MapPicture::GrowsGrass(Color(0.f, 0.51f, 0.f)));
   EXPECT_FALSE(MapPicture::GrowsGrass(Color(0.f, 0.5f, 0.f))) << "green exactly 0.5";
