@@ -143,7 +143,9 @@ class PhysicsWorld : public EngineSystem {
   void SweepFastBodies();
   static const MeshCollider* GroundOf(const btCollisionObject& object);
   void LiftBodiesUnderGround();
-  void LiftOntoGround(btRigidBody& body, const btCollisionObject& ground);
+  float LiftOntoGround(btRigidBody& body, const btCollisionObject& ground);
+  void RaiseBodiesOnTop(const btRigidBody& body, float lift);
+  void Raise(btRigidBody& body, float lift);
   void FinishStep();
 
   // Contacts.

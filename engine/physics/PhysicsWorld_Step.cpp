@@ -247,10 +247,16 @@ void PhysicsWorld::LiftBodiesUnderGround() {
       const btManifoldPoint& contact = manifold->getContactPoint(i);
       // The normal points toward the first object, which the contact pushes along it.
       const float push = contact.m_normalWorldOnB.y() * (bodyFirst ? 1.f : -1.f);
-      under = contact.getDistance() < -kDeepInGround || (contact.getDistance() < 0.f && push < 0.f);
+      // The depth where the step left the two, not where it found them: a body pressed by a
+      // far heavier one is driven into the ground by the step itself.
+      const float depth = (first->getWorldTransform() * contact.m_localPointA -
+                           manifold->getBody1()->getWorldTransform() * contact.m_localPointB)
+                              .dot(contact.m_normalWorldOnB);
+      under = depth < -kDeepInGround || (depth < 0.f && push < 0.f);
     }
-    if (under && GroundOf(*other))
-      LiftOntoGround(*btRigidBody::upcast(const_cast<btCollisionObject*>(bodyObject)), *other);
+    if (!under || !GroundOf(*other)) continue;
+    btRigidBody& pressed = *btRigidBody::upcast(const_cast<btCollisionObject*>(bodyObject));
+    if (const float lift = LiftOntoGround(pressed, *other); lift > 0.f) RaiseBodiesOnTop(pressed, lift);
   }
 
   struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
@@ -275,8 +281,8 @@ void PhysicsWorld::LiftBodiesUnderGround() {
 }
 
 // Sets the body's lowest point on the ground's surface under its centre, and takes away the
-// fall it had.
-void PhysicsWorld::LiftOntoGround(btRigidBody& body, const btCollisionObject& ground) {
+// fall it had; how far it rose.
+float PhysicsWorld::LiftOntoGround(btRigidBody& body, const btCollisionObject& ground) {
   btVector3 groundMin, groundMax, bodyMin, bodyMax;
   ground.getCollisionShape()->getAabb(ground.getWorldTransform(), groundMin, groundMax);
   btTransform pose = body.getWorldTransform();
@@ -290,10 +296,34 @@ void PhysicsWorld::LiftOntoGround(btRigidBody& body, const btCollisionObject& gr
   rayTo.setOrigin(to);
   btCollisionWorld::rayTestSingle(rayFrom, rayTo, const_cast<btCollisionObject*>(&ground), ground.getCollisionShape(),
                                   ground.getWorldTransform(), surface);
-  if (!surface.hasHit()) return;
+  if (!surface.hasHit()) return 0.f;
   body.getCollisionShape()->getAabb(pose, bodyMin, bodyMax);
   const float lift = surface.m_hitPointWorld.y() - bodyMin.y();
-  if (lift <= 0.f) return;
+  if (lift <= 0.f) return 0.f;
+  Raise(body, lift);
+  return lift;
+}
+
+// The bodies that a lifted body carries go up with it: one far heavier than the body (a tank
+// resting on a soldier) drives it down into the ground in every step, and lifting it alone
+// would leave it inside the heavy one, which settles through it.
+void PhysicsWorld::RaiseBodiesOnTop(const btRigidBody& body, float lift) {
+  btDispatcher& dispatcher = *world_->getDispatcher();
+  for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+    const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    const bool bodyFirst = manifold->getBody0() == &body;
+    if (!bodyFirst && manifold->getBody1() != &body) continue;
+    const btCollisionObject* other = bodyFirst ? manifold->getBody1() : manifold->getBody0();
+    if (other->getUserIndex() != kBodyObject || other->isStaticOrKinematicObject()) continue;
+    bool onTop = false;
+    for (int i = 0; i < manifold->getNumContacts() && !onTop; ++i)
+      onTop = manifold->getContactPoint(i).m_normalWorldOnB.y() * (bodyFirst ? 1.f : -1.f) < 0.f;
+    if (onTop) Raise(*btRigidBody::upcast(const_cast<btCollisionObject*>(other)), lift);
+  }
+}
+
+void PhysicsWorld::Raise(btRigidBody& body, float lift) {
+  btTransform pose = body.getWorldTransform();
   pose.getOrigin().setY(pose.getOrigin().y() + lift);
   body.setWorldTransform(pose);
   body.setInterpolationWorldTransform(pose);

@@ -305,3 +305,20 @@ TEST_F(Bodies, ABodyForcedUnderASolidBelowGroundGoesBackOnTopWhereAPlainMeshLets
     Steps(1);
   }
 }
+
+// A 30 t box set down on a standing soldier: while it rests on him he stays on top of the
+// solid ground, within the depth a body at rest sinks to, and it rests on him rather than
+// settling through him.
+TEST_F(Bodies, AHeavyBodyRestingOnASoldierKeepsHimOnASolidGroundAndRestsOnHim) {
+  Object* ground = Object::Create("Ground");
+  MeshCollider* mesh = ground->AddComponent<MeshCollider>();
+  mesh->SetMesh(Grid(20, [](int, int) { return 0.f; }));
+  mesh->solidBelow = true;
+  Rigidbody* soldier = Soldier("Pressed", {2, 0, 0});
+  Rigidbody* tank = BodyBox("Tank", {2, 1.8f + 1.f + 0.01f, 0}, {3, 2, 6}, 30000);
+  for (int step = 1; step <= 50; ++step) {
+    Steps(1);
+    ASSERT_GT(soldier->position().y - 0.9f, -0.11f) << "in the ground at step " << step;
+    ASSERT_GT(tank->position().y - 1.f, 1.f) << "through him at step " << step;
+  }
+}
