@@ -31,6 +31,7 @@
 #include "soldier/Grenade.h"
 #include "soldier/PlayerControl.h"
 #include "soldier/PlayerHUD.h"
+#include "soldier/PlayerVehicle.h"
 #include "soldier/Weapon.h"
 
 namespace {
@@ -296,9 +297,14 @@ void PlayerCombat::HoldNothing() {
 }
 
 void PlayerCombat::SwitchFPSWeapon() {
-  // In a seat the button changes seats, which the vehicle seat does.
-  if (!playerControl || playerControl->IsInVehicle() || inventory.empty()) return;
-  SelectInventory(NextWeaponSlot(currentInventoryItem));
+  PlayerControl* player = playerControl.get();
+  if (!player) return;
+  // In a seat the button asks for another seat.
+  if (player->IsInVehicle()) {
+    if (PlayerVehicle* seat = player->GetPlayerVehicle()) seat->VehicleSwitchGunner();
+    return;
+  }
+  if (!inventory.empty()) SelectInventory(NextWeaponSlot(currentInventoryItem));
 }
 
 void PlayerCombat::SelectGadget() {

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "soldier/PlayerCombat.h"
 #include "soldier/PlayerVehicle.h"
 #include "tests/soldier/TankerSession.h"
 
@@ -114,6 +115,20 @@ TEST(VehicleSeatSession, ATankerDeploysInItsTankDrivesItAndEveryCopyFollowsWhatT
   });
   session.Frames(5);
   EXPECT_EQ(session.host.CountLogged("sends tank states too fast; dropped."), 1);
+}
+
+// In a seat the weapon switch ("Tab", which the HUD's seat button presses too) asks for another
+// seat: the driver moves to the gunner's seat on every copy and back, with empty hands.
+TEST(VehicleSeatSession, TheWeaponSwitchInASeatMovesTheTankerToTheGunnersSeatAndBack) {
+  VehicleSession session;
+  session.DeployTanker();
+  session.Tap(session.client1, "Tab");
+  ASSERT_TRUE(session.Until([&] { return session.SeatedEverywhere(session.tanker, 1); }, 180));
+  EXPECT_EQ(session.client1.Run([] { return PlayerControl::Local->GetPlayerCombat()->currentInventoryItem; }), -1);
+  // One request a second.
+  session.Frames(70);
+  session.Tap(session.client1, "Tab");
+  EXPECT_TRUE(session.Until([&] { return session.SeatedEverywhere(session.tanker, 0); }, 180));
 }
 
 TEST(VehicleSeatSession, SoldiersBoardTheirSidesTankByTheHostsRulesAndLeaveBesideIt) {
