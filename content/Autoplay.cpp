@@ -127,7 +127,8 @@ void Autoplay::Update() {
   const GameManager* match = GameManager::Instance;
   PlayerControl* local = PlayerControl::Local;
   if (!match || !local) {
-    classPicked_ = wasReady_ = false;
+    wantedClass_.reset();
+    classTaken_ = wasReady_ = false;
     HoldFire(false);
     return;
   }
@@ -157,16 +158,27 @@ void Autoplay::Update() {
   Stand();
   const CanvasGroup* bar = match->bottomBanner.get();
   if (!local->doneLoadingMap || !bar || bar->alpha < 1.f) return;
-  if (!classPicked_) {
-    classPicked_ = true;
-    // A tanker stays one; every other soldier takes a class on foot.
-    PressClassButton(*match, local->myClass == ClassRole::tanker
-                                 ? std::string_view("tanker")
-                                 : ON_FOOT[static_cast<size_t>(Random::Range(0, static_cast<int>(ON_FOOT.size())))]);
+  if (!classTaken_) {
+    classTaken_ = ChooseClass(*match, *local);
     return;
   }
   Button* deploy = DeployButton(*match);
   if (deploy && deploy->interactable && local->respawnTimer <= 0.f) deploy->onClick.Invoke();
+}
+
+bool Autoplay::ChooseClass(const GameManager& match, const PlayerControl& local) {
+  if (!wantedClass_) {
+    // A tanker stays one; every other soldier takes a class on foot.
+    wantedClass_ = local.myClass == ClassRole::tanker
+                       ? std::string("tanker")
+                       : std::string(ON_FOOT[static_cast<size_t>(Random::Range(0, static_cast<int>(ON_FOOT.size())))]);
+    Log::Info("[autoplay] " + local._playerID + " chooses the " + *wantedClass_ + " class");
+  }
+  // The class buttons answer only once their cool-down is over, so a press that finds it
+  // running is made again; the answer may be another class where the class caps say so.
+  const bool answers = match.ClassButtonsAnswer();
+  PressClassButton(match, *wantedClass_);
+  return answers || EnumName(local.myClass) == *wantedClass_;
 }
 
 void Autoplay::OnDisable() {

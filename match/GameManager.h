@@ -175,8 +175,10 @@ class GameManager : public NetworkBehaviour, public MatchState {
   void SuggestRespawnPoint();
   // The team buttons, with "Red" or "Blue".
   void SwitchTeam(std::string_view team);
-  // The class buttons, with a class name.
+  // The class buttons, with a class name; a press during the cool-down after the last one
+  // is not answered.
   void SelectClass(std::string_view className);
+  bool ClassButtonsAnswer() const { return switchClassCoolDown <= 0.f; }
   // The class the local player gets for a class name, under the class caps; none for a
   // name that is no class.
   std::optional<ClassRole> ClassCheck(std::string_view className);

@@ -97,7 +97,7 @@ std::optional<ClassRole> GameManager::ClassCheck(std::string_view className) {
 
 void GameManager::SelectClass(std::string_view className) {
   PlayerControl* local = PlayerControl::Local;
-  if (!local || switchClassCoolDown > 0.f) return;
+  if (!local || !ClassButtonsAnswer()) return;
   switchClassCoolDown = CLASS_COOL_DOWN;
   const std::optional<ClassRole> decided = ClassCheck(className);
   if (!decided) {
