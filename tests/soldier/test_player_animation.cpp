@@ -204,17 +204,27 @@ TEST(PlayerAnimation, TheOwnersWeaponPivotAndCameraMoveByFieldOfViewAndStance) {
   EXPECT_FLOAT_EQ(local._camAnim->GetFloat("IdleSpeed"), 0.f);
 }
 
+// A soldier killed on a floor, lying there at rest.
+PlayerControl& DeadOnTheGround(SoldierScene& scene) {
+  Object* floor = Object::Create("Floor");
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+  PlayerControl& soldier = scene.Deployed("Red");
+  soldier.SetHealth(0);
+  scene.Frames(120);
+  return soldier;
+}
+
 TEST(PlayerAnimation, ADeadBodyFallsWhileFastAndLandsInItsLastPose) {
   SoldierScene scene;
-  PlayerControl& soldier = scene.Deployed("Red", {0, 0, 4});
-  soldier.SetHealth(0);
-  scene.Frames(20);
+  PlayerControl& soldier = DeadOnTheGround(scene);
   // Thrown up by a blast: the way up slows it from the first step on.
   soldier.myRigid->SetVelocity({0, 2.9f, 0});
   scene.Frames(2);
   EXPECT_FALSE(SoldierScene::InState(soldier, "Falling"));
-  soldier.myRigid->SetVelocity({0, 4.f, 0});
-  scene.Frames(20);
+  scene.Frames(120);
+  soldier.myRigid->SetVelocity({0, 6.f, 0});
+  scene.Frames(10);
   EXPECT_TRUE(SoldierScene::InState(soldier, "Falling")) << "faster than 3 m/s";
 
   Object* bullet = Object::Create("Bullet");
@@ -243,12 +253,7 @@ TEST(PlayerAnimation, ADeadBodyThrownDownOntoTheGroundLiesStillOnceItLands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SoldierScene scene;
-    Object* ground = Object::Create("Ground");
-    ground->transform().SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
-    PlayerControl& soldier = scene.Deployed("Red");
-    soldier.SetHealth(0);
-    scene.Frames(120);
+    PlayerControl& soldier = DeadOnTheGround(scene);
     Rigidbody& body = *soldier.myRigid;
     body.SetPosition(body.position() + Vector3::up * c.height);
     body.SetVelocity({0, c.speed, 0});
