@@ -26,9 +26,19 @@ void DropExpired(Map& map, auto release) {
     }
   }
 }
+
+std::string RendererName() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
 }  // namespace
 
-GlTextures::GlTextures() : white_(SolidTexture(255)), black_(SolidTexture(0)) {}
+GlTextures::GlTextures() : white_(SolidTexture(255)), black_(SolidTexture(0)), renderer_(RendererName()) {}
+
+float GlTextures::MaxAnisotropy(std::string_view renderer, AnisotropicFiltering setting) {
+  if (setting == AnisotropicFiltering::Disable || renderer.find("llvmpipe") != std::string_view::npos) return 1.f;
+  return 4.f;
+}
 
 GlTextures::~GlTextures() {
   for (auto& [key, picture] : pictures_) glDeleteTextures(1, &picture.id);
@@ -57,7 +67,7 @@ void GlTextures::Upload(Picture& picture, const Texture2D& texture, bool resize)
   picture.mipChain = texture.mipChain();
 }
 
-void GlTextures::ApplySampling(Picture& picture, const Texture2D& texture) {
+void GlTextures::ApplySampling(Picture& picture, const Texture2D& texture) const {
   picture.wrap = texture.wrapMode;
   picture.filter = texture.filterMode;
   const GLint wrap = texture.wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -73,7 +83,7 @@ void GlTextures::ApplySampling(Picture& picture, const Texture2D& texture) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   if (texture.mipChain() && GLEW_EXT_texture_filter_anisotropic)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
-                    QualitySettings::anisotropicFiltering == AnisotropicFiltering::Disable ? 1.f : 4.f);
+                    MaxAnisotropy(renderer_, QualitySettings::anisotropicFiltering));
 }
 
 GLuint GlTextures::Resolve(const std::shared_ptr<Texture2D>& texture, GLuint fallback) {

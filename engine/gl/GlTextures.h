@@ -3,9 +3,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/image/Texture2D.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/TextureRef.h"
 
 class RenderTexture;
@@ -44,6 +47,13 @@ class GlTextures {
 
   void Collect();
 
+  // The anisotropy that pictures with a mip chain are sampled with on the driver named
+  // `renderer` (GL_RENDERER). llvmpipe's anisotropic sampler reads every texel of a pixel's
+  // footprint, whatever limit it is given: where the footprint stretches (far ground at a
+  // grazing angle, quads across an edge) one pixel reads millions of texels and one frame
+  // takes minutes on one of its threads, so there it samples plainly.
+  static float MaxAnisotropy(std::string_view renderer, AnisotropicFiltering setting);
+
  private:
   struct Picture {
     std::weak_ptr<Texture2D> owner;
@@ -62,12 +72,14 @@ class GlTextures {
     int depthBits = 0;
   };
   static void Upload(Picture& picture, const Texture2D& texture, bool resize);
-  static void ApplySampling(Picture& picture, const Texture2D& texture);
+  void ApplySampling(Picture& picture, const Texture2D& texture) const;
   static void Release(GlTarget& target);
 
   std::unordered_map<const Texture2D*, Picture> pictures_;
   std::unordered_map<const RenderTexture*, Target> targets_;
   GLuint white_ = 0;
   GLuint black_ = 0;
+  // The context's GL_RENDERER, which decides the anisotropy.
+  std::string renderer_;
   const RenderTexture* drawingInto_ = nullptr;
 };
