@@ -34,11 +34,11 @@ SoldierPoses::Curves SoldierPoses::Keys(const std::vector<std::pair<float, Pose>
   Curves curves;
   if (poses.empty()) return curves;
   for (const Bone& bone : poses.front().second) {
-    BoneCurve curve{bone.bone, {}};
+    std::vector<BoneKey> keys;
     for (const auto& [time, pose] : poses)
       for (const Bone& b : pose)
-        if (b.bone == bone.bone) curve.keys.push_back({time, b.euler, b.offset});
-    curves.push_back(std::move(curve));
+        if (b.bone == bone.bone) keys.emplace_back(time, b.euler, b.offset);
+    curves.emplace_back(bone.bone, std::move(keys));
   }
   return curves;
 }

@@ -14,6 +14,10 @@ int AnimatorControllerLayer::defaultStateIndex() const {
   return found >= 0 ? found : 0;
 }
 
+BoneCurve::BoneCurve(HumanBodyBones bone, std::vector<BoneKey> keys) : bone(bone), keys_(std::move(keys)) {
+  for (size_t i = 1; i < keys_.size(); ++i) arcs_.emplace_back(keys_[i - 1].rotation, keys_[i].rotation);
+}
+
 std::vector<float> BlendWeights(const std::vector<Vector2>& points, Vector2 input, bool plane) {
   std::vector<float> weights(points.size(), 0.f);
   if (points.empty()) return weights;

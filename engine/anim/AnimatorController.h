@@ -6,6 +6,7 @@
 
 #include "engine/anim/HumanBodyBones.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/QuaternionArc.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
@@ -23,8 +24,16 @@ struct BoneKey {
 
 // A bone's keys in time order, eased between them the short way round.
 struct BoneCurve {
+  BoneCurve() = default;
+  BoneCurve(HumanBodyBones bone, std::vector<BoneKey> keys);
   HumanBodyBones bone = HumanBodyBones::Hips;
-  std::vector<BoneKey> keys;
+  const std::vector<BoneKey>& keys() const { return keys_; }
+  // From key i to key i + 1, made with the curve.
+  const QuaternionArc& arc(size_t i) const { return arcs_[i]; }
+
+ private:
+  std::vector<BoneKey> keys_;
+  std::vector<QuaternionArc> arcs_;
 };
 
 // A clip as the state machine knows it: its name, its length and the bones it moves. A

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Sampled {
 };
 
 Sampled Sample(const BoneCurve& curve, float t) {
-  const std::vector<BoneKey>& keys = curve.keys;
+  const std::vector<BoneKey>& keys = curve.keys();
   if (t <= keys.front().time) return {keys.front().rotation, keys.front().offset};
   for (size_t i = 1; i < keys.size(); ++i) {
     if (t > keys[i].time) continue;
@@ -27,7 +28,7 @@ Sampled Sample(const BoneCurve& curve, float t) {
     const BoneKey& b = keys[i];
     const float span = b.time - a.time;
     const float f = span > 0.f ? (t - a.time) / span : 1.f;
-    return {Quaternion::Slerp(a.rotation, b.rotation, f),
+    return {curve.arc(i - 1).At(Mathf::Clamp01(f)),
             Vector3::LerpUnclamped(a.offset, b.offset, f)};
   }
   return {keys.back().rotation, keys.back().offset};
@@ -46,7 +47,7 @@ Animator::Pose Animator::StatePose(int layer, int state, float normalizedTime) c
   const float t = ClipTime(s.clip.loop, normalizedTime);
   auto add = [&](const std::vector<BoneCurve>& curves, float weight) {
     for (const BoneCurve& curve : curves) {
-      if (curve.keys.empty() || curve.bone >= HumanBodyBones::LastBone) continue;
+      if (curve.keys().empty() || curve.bone >= HumanBodyBones::LastBone) continue;
       const Sampled key = Sample(curve, t);
       BonePose& bone = pose[static_cast<size_t>(curve.bone)];
       if (!bone.moved) bone.rotation = {0.f, 0.f, 0.f, 0.f};

@@ -1,5 +1,7 @@
 #include "engine/core/Quaternion.h"
 
+#include "engine/core/QuaternionArc.h"
+
 #include <cmath>
 #include <ostream>
 
@@ -113,29 +115,11 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   return Normalize({c.x, c.y, c.z, 1.f + d});
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
-  a = Normalize(a);
-  b = Normalize(b);
-  float d = Dot(a, b);
-  if (d < 0.f) {
-    b = Scaled(b, -1.f);
-    d = -d;
-  }
-  if (d > 0.9995f) return LerpUnclamped(a, b, t);
-  const float theta = std::acos(d);
-  const float sine = std::sin(theta);
-  const float wa = std::sin((1.f - t) * theta) / sine, wb = std::sin(t * theta) / sine;
-  return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
-}
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) { return QuaternionArc(a, b).At(t); }
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
-Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
-  a = Normalize(a);
-  b = Normalize(b);
-  if (Dot(a, b) < 0.f) b = Scaled(b, -1.f);
-  return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
-}
+Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) { return QuaternionArc::Line(a, b).At(t); }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 

@@ -334,7 +334,10 @@ void PhysicsWorld::Raise(btRigidBody& body, float lift) {
 }
 
 void PhysicsWorld::FinishStep() {
-  world_->updateAabbs();
+  // What Bullet's own pass over every object would do, over the bodies alone: only they moved
+  // in the step, and a map holds thousands of colliders at rest.
+  for (Rigidbody* rb : bodies_)
+    if (rb->body_->isActive()) world_->updateSingleAabb(rb->body_.get());
   synced_ = true;  // the step itself moved only the bodies
   SweepFastBodies();
   LiftBodiesUnderGround();

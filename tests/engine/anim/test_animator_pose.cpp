@@ -11,9 +11,13 @@
 namespace {
 constexpr float kTolerance = 1e-3f;
 
-// The spine bends forward from upright to 90 degrees over the clip; the hips sink 0.5 m.
+// The spine bends forward from upright, halfway by the middle of the clip and all the way by
+// its end.
 BoneCurve Bend(float degrees) {
-  return {HumanBodyBones::Spine, {{0.f, Vector3::zero, Vector3::zero}, {1.f, {degrees, 0, 0}, Vector3::zero}}};
+  return {HumanBodyBones::Spine,
+          {{0.f, Vector3::zero, Vector3::zero},
+           {0.5f, {degrees * 0.5f, 0, 0}, Vector3::zero},
+           {1.f, {degrees, 0, 0}, Vector3::zero}}};
 }
 
 struct PoseTest : ::testing::Test {
@@ -51,10 +55,13 @@ TEST_F(PoseTest, AClipPosesItsBonesFromTheirRestPoseAndHoldsItsLastFrame) {
           .Curves({Bend(90.f),
                    {HumanBodyBones::Hips, {{0.f, Vector3::zero, Vector3::zero}, {1.f, Vector3::zero, {0, -0.5f, 0}}}}})
           .Build());
-  engine.Advance(0.5f, 0.1f);
-  EXPECT_NEAR(SpineBend(), 45.f, kTolerance);
-  EXPECT_NEAR(hips->transform().localPosition().y, 0.75f, kTolerance);
+  // The hips sink 0.5 m over the clip.
+  engine.Advance(0.3f, 0.1f);
+  EXPECT_NEAR(SpineBend(), 27.f, kTolerance) << "between the first two keys";
+  EXPECT_NEAR(hips->transform().localPosition().y, 0.85f, kTolerance);
   EXPECT_NEAR(spine->transform().localPosition().y, 0.2f, kTolerance) << "a bone without an offset keeps its place";
+  engine.Advance(0.4f, 0.1f);
+  EXPECT_NEAR(SpineBend(), 63.f, kTolerance) << "between the last two keys";
   engine.Advance(1.f, 0.1f);
   EXPECT_NEAR(SpineBend(), 90.f, kTolerance) << "past its end the clip holds its last frame";
   EXPECT_NEAR(hips->transform().localPosition().y, 0.5f, kTolerance);

@@ -1,0 +1,45 @@
+#include "engine/core/QuaternionArc.h"
+
+#include <cmath>
+
+namespace {
+Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
+}  // namespace
+
+QuaternionArc::QuaternionArc(Quaternion from, Quaternion to) {
+  from = Quaternion::Normalize(from);
+  to = Quaternion::Normalize(to);
+  float d = Quaternion::Dot(from, to);
+  if (d < 0.f) {
+    to = Negated(to);
+    d = -d;
+  }
+  // Nearly the same rotation: the line, where the circle's sines lose their precision.
+  if (d > 0.9995f) {
+    *this = Line(from, to);
+    return;
+  }
+  from_ = from;
+  to_ = to;
+  straight_ = false;
+  theta_ = std::acos(d);
+  sine_ = std::sin(theta_);
+}
+
+QuaternionArc QuaternionArc::Line(Quaternion from, Quaternion to) {
+  QuaternionArc line;
+  line.from_ = Quaternion::Normalize(from);
+  line.to_ = Quaternion::Normalize(to);
+  if (Quaternion::Dot(line.from_, line.to_) < 0.f) line.to_ = Negated(line.to_);
+  return line;
+}
+
+Quaternion QuaternionArc::At(float t) const {
+  const Quaternion& a = from_;
+  const Quaternion& b = to_;
+  if (straight_)
+    return Quaternion::Normalize(
+        {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+  const float wa = std::sin((1.f - t) * theta_) / sine_, wb = std::sin(t * theta_) / sine_;
+  return Quaternion::Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
+}
