@@ -20,14 +20,6 @@
 namespace {
 constexpr float FRAME = 1.f / 30.f;
 
-// The ground under a point, once the terrain's collision stands.
-std::optional<Vector3> Ground(Vector3 at) {
-  RaycastHit hit;
-  if (!Physics::Raycast(at + Vector3(0.f, 1000.f, 0.f), Vector3::down, hit, 2000.f, 1u << Physics::TerrainLayer))
-    return std::nullopt;
-  return hit.point;
-}
-
 // Where the server's active camera looks at the ground.
 std::optional<Vector3> InView() {
   const Camera* camera = GameManager::Instance ? GameManager::Instance->activeCamera.get() : nullptr;
