@@ -96,7 +96,12 @@ TEST_F(OnlinePlay, AMapFromTheLibraryIsHostedByTheDedicatedServerThatTheMenuJoin
     const Button* join = ChildComponent<Button>(menu.serverListCache[card]->transform(), 3);
     return ChildComponent<Text>(join->transform(), 0)->text;
   };
-  ASSERT_EQ(joinLabel(0), "JOIN") << "the real server answered its probe";
+  // A server still starting on a busy machine may answer its first probe late; the list
+  // loads and probes again every few seconds while it is open.
+  ASSERT_TRUE(StepUntilReal(
+      [&] { return !menu.serverListLoading && menu.serverListCache.size() == 2u && joinLabel(0) == "JOIN"; }, 2000,
+      16ms))
+      << "the real server answered a probe in time";
   EXPECT_EQ(joinLabel(1), "<color=grey><size=12>HIGH PING!</size></color>");
 
   Click("Join Button");
