@@ -1,7 +1,5 @@
 // The tank's physics step on every copy: the followers' smoothing, the recorded motion, the
 // speed cap, and the wheels' torque, brake and animation with the track scrolling.
-#include <optional>
-
 #include "bots_vehicles/TankControl.h"
 #include "bots_vehicles/TankRules.h"
 #include "bots_vehicles/VehicleControl.h"
@@ -62,9 +60,8 @@ void TankControl::Smoothing() {
 void TankControl::WheelPhysics(WheelSet& wheel) {
   WheelCollider* collider = wheel.wheelCollider.get();
   if (!wheel.isMotor || !collider) return;
-  const std::optional<float> torque =
-      TankRules::MotorTorque(collider->rpm(), topSpeed, motorTorque, steer, wheel.wheelSide == Sides::left, maxTorque);
-  if (torque) collider->motorTorque = *torque;
+  collider->motorTorque = TankRules::MotorTorque(collider->rpm(), topSpeed, motorTorque, steer,
+                                                 wheel.wheelSide == Sides::left, maxTorque, collider->motorTorque);
   collider->brakeTorque = brakeTorque;
 }
 

@@ -26,11 +26,11 @@ TankRules::DriveInput TankRules::BotDriver(Vector3 movementInTankAxes, float for
   return input;
 }
 
-std::optional<float> TankRules::MotorTorque(float rpm, float topSpeed, float thrust, float steer, bool leftWheel,
-                                            float maxTorque) {
-  if (rpm > topSpeed * RPM_PER_TOP_SPEED) return std::nullopt;
+float TankRules::MotorTorque(float rpm, float topSpeed, float thrust, float steer, bool leftWheel, float maxTorque,
+                             float lastTorque) {
   const float turn = leftWheel ? steer : -steer;
-  return std::clamp(turn + thrust, -1.f, 1.f) * maxTorque;
+  const float wanted = std::clamp(turn + thrust, -1.f, 1.f) * maxTorque;
+  return rpm > topSpeed * RPM_PER_TOP_SPEED ? std::min(wanted, lastTorque) : wanted;
 }
 
 bool TankRules::AtRest(float speed, float pitchAngularVelocity, float thrust, float steer) {

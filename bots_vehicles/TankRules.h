@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 
 #include "engine/core/Vector3.h"
 
@@ -12,7 +11,7 @@ struct TankRules {
   static constexpr float IDLE_BRAKE = 0.1f;
   // A copy farther than this from the received position jumps to it.
   static constexpr float SNAP_DISTANCE = 10.f;
-  // A wheel above topSpeed times this many rpm keeps its last torque.
+  // A wheel above topSpeed times this many rpm pushes forward no harder than it last did.
   static constexpr float RPM_PER_TOP_SPEED = 10.f;
   // Tracks, wheels and effects are drawn only this close to the camera.
   static constexpr float EFFECTS_DISTANCE = 100.f;
@@ -40,9 +39,11 @@ struct TankRules {
   // of fire clear it stops and brakes, still steering.
   static DriveInput BotDriver(Vector3 movementInTankAxes, float forwardSpeed, float distToEnemy, float shootRange,
                               float obstacleCoolDown);
-  // A motor wheel's torque, or none above topSpeed x 10 rpm, where the wheel keeps its last.
-  static std::optional<float> MotorTorque(float rpm, float topSpeed, float thrust, float steer, bool leftWheel,
-                                          float maxTorque);
+  // A motor wheel's torque. Above topSpeed x 10 rpm the wheel keeps its last torque rather
+  // than push harder, but a lighter or reversed command still takes: holding the last one
+  // there kept a tank at full speed driving forward against a stick held back.
+  static float MotorTorque(float rpm, float topSpeed, float thrust, float steer, bool leftWheel, float maxTorque,
+                           float lastTorque);
   // A tank at rest without input runs no wheel physics.
   static bool AtRest(float speed, float pitchAngularVelocity, float thrust, float steer);
   // A follower jumps to the received state when it is far from it, or every step while the

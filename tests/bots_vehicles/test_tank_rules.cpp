@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "BotsFixture.h"
 #include "bots_vehicles/NpcControl.h"
 #include "bots_vehicles/TankControl.h"
@@ -28,19 +26,22 @@ TEST(TankRules, ADriverBrakesALittleWithTheStickReleasedAndHardWithTheStickFully
     EXPECT_EQ(TankRules::Brake(c.thrust, c.forwardSpeed), c.brake) << c.thrust << " at " << c.forwardSpeed;
 }
 
-TEST(TankRules, AWheelTurningFasterThanTenTimesTopSpeedKeepsItsLastTorqueAndSteeringSplitsTheSides) {
+TEST(TankRules, AWheelTurningFasterThanTenTimesTopSpeedPushesNoHarderButObeysALighterOrReversedStick) {
   struct Case {
     float rpm, thrust, steer;
     bool left;
-    std::optional<float> torque;
+    float lastTorque, torque;
   } cases[] = {
-      {150.f, 1.f, 0.f, true, 1000.f}, {150.1f, 1.f, 0.f, true, std::nullopt}, {-400.f, -1.f, 0.f, false, -1000.f},
-      {0.f, 0.5f, 0.25f, true, 750.f}, {0.f, 0.5f, 0.25f, false, 250.f},       {0.f, 1.f, 1.f, true, 1000.f},
-      {0.f, 0.f, 1.f, false, -1000.f}, {0.f, -1.f, -1.f, true, -1000.f},
+      {150.f, 1.f, 0.f, true, 0.f, 1000.f},      {150.1f, 1.f, 0.f, true, 600.f, 600.f},
+      {150.1f, 1.f, 0.f, true, 1000.f, 1000.f},  {150.1f, -1.f, 0.f, true, 1000.f, -1000.f},
+      {150.1f, 0.f, 0.f, false, 1000.f, 0.f},    {-400.f, -1.f, 0.f, false, 0.f, -1000.f},
+      {0.f, 0.5f, 0.25f, true, 0.f, 750.f},      {0.f, 0.5f, 0.25f, false, 0.f, 250.f},
+      {0.f, 1.f, 1.f, true, 0.f, 1000.f},        {0.f, 0.f, 1.f, false, 0.f, -1000.f},
+      {0.f, -1.f, -1.f, true, 0.f, -1000.f},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TankRules::MotorTorque(c.rpm, 15.f, c.thrust, c.steer, c.left, 1000.f), c.torque)
-        << c.rpm << " rpm, " << c.thrust << " thrust, " << c.steer << " steer";
+    EXPECT_EQ(TankRules::MotorTorque(c.rpm, 15.f, c.thrust, c.steer, c.left, 1000.f, c.lastTorque), c.torque)
+        << c.rpm << " rpm, " << c.thrust << " thrust, " << c.steer << " steer, last " << c.lastTorque;
 }
 
 TEST(TankRules, ABotDriverStopsAndBrakesWithItsEnemyInRangeAndClearButStillSteers) {
