@@ -45,10 +45,11 @@ constexpr float SOUND_SPEED = 343.f;
 constexpr float INTENSE_SKIP_DISTANCE = 120.f;
 constexpr float INTENSE_WAR = 15.f;
 constexpr float CROSS_FADE = 0.1f;
+// Thrown up faster than this, a dead bot flails.
+constexpr float FLAILING_SPEED = 3.f;
 constexpr int RECOIL_LAYER = 4;
 constexpr float DUMMY_LIFETIME = 2.5f;
 constexpr float DUMMY_FUSE = 999.f;
-constexpr float LANDED_POSE_TIME = 2.2f;
 constexpr float CROUCHED_CHEST = 67.f;
 constexpr float DEATH_WAIT = 5.f;
 constexpr float WEAPON_DROP_DISTANCE = 100.f;
@@ -231,10 +232,11 @@ void NpcControl::GunSoundEnd() {
 }
 
 void NpcControl::Falling() {
-  if (health >= 1 || myRigidVel.y <= 3.f) return;
-  Animator* body = ReadyAnimator(characterGraphics.get());
-  if (body && !body->GetCurrentAnimatorStateInfo(0).IsName("Falling") && !body->IsInTransition(0))
-    body->CrossFadeInFixedTime("Falling", CROSS_FADE, 0);
+  // The body's speed as it is now, not as it was before the last physics step, which may have
+  // ended the flight against whatever it struck.
+  const float vertical = myRigid ? myRigid->velocity().y : myRigidVel.y;
+  if (CharacterGraphics* model = characterGraphics.get(); model && health < 1 && vertical > FLAILING_SPEED)
+    model->FlailDeadBody();
 }
 
 void NpcControl::Locomotion() {
@@ -287,9 +289,8 @@ void NpcControl::LateUpdate() {
 
 void NpcControl::OnCollisionEnter(const Collision& collision) {
   if (health > 0 || (collision.collider && collision.collider->CompareTag("Bullet"))) return;
-  Animator* body = ReadyAnimator(characterGraphics.get());
-  if (!body || !body->GetCurrentAnimatorStateInfo(0).IsName("Falling")) return;
-  body->PlayInFixedTime("Death_Back", 0, LANDED_POSE_TIME);
+  CharacterGraphics* model = characterGraphics.get();
+  if (!model || !model->LandDeadBody()) return;
   if (AudioSource* voice = vocal.get(); voice && voice->isPlaying()) voice->Stop();
 }
 

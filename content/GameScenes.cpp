@@ -199,9 +199,7 @@ TerrainManager* MakeTerrain() {
 }
 
 void BuildMatch(Scene&) {
-  // The soldiers' hit boxes are there to be hit: they push neither bodies nor the ground.
-  for (int layer = 0; layer < 32; ++layer)
-    if (layer != Physics::BulletLayer) Physics::IgnoreLayerCollision(Physics::BodyLayer, layer);
+  IgnoreHitBoxCollisions();
   // Where another peer drives the soldiers (a client's copies of the other players and of
   // the bots), each copy follows what it is sent and the host has kept them apart already:
   // copies that blocked each other would stand where their soldiers have long passed.
@@ -285,6 +283,11 @@ void FromCleanLighting(Scene& scene) {
   Build(scene);
 }
 }  // namespace
+
+void IgnoreHitBoxCollisions() {
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != Physics::BulletLayer) Physics::IgnoreLayerCollision(Physics::BodyLayer, layer);
+}
 
 void RegisterGameScenes() {
   static std::once_flag once;

@@ -8,6 +8,10 @@
 // "Editor" (3), which the menu opens by name.
 void RegisterGameScenes();
 
+// The soldiers' hit boxes are there to be hit: in the match they push neither bodies nor the
+// ground.
+void IgnoreHitBoxCollisions();
+
 // Everything the programs register before the first scene: built-in resources, layers,
 // templates and scenes. Safe to call more than once.
 void RegisterGameContent();

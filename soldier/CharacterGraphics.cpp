@@ -1,5 +1,5 @@
-// The soldier model's frame: the owner's team and visibility, the rebuild for a new team
-// and the hand paint.
+// The soldier model's frame: the owner's team and visibility, the rebuild for a new team,
+// the hand paint, and a dead body's flailing and landing.
 #include "soldier/CharacterGraphics.h"
 
 #include "bots_vehicles/NpcControl.h"
@@ -23,6 +23,11 @@
 #include "soldier/Weapon.h"
 
 namespace {
+constexpr std::string_view FALLING = "Falling";
+constexpr float DEAD_BODY_FADE = 0.1f;
+// Into "Death_Back", where the body lies still.
+constexpr float LANDED_POSE_TIME = 2.2f;
+
 // Takes an old part out of the model at once (it neither shows nor takes hits this frame)
 // and destroys it at the end of the frame.
 void Discard(Ref<Object>& part) {
@@ -219,6 +224,24 @@ std::shared_ptr<Material> CharacterGraphics::Uniform() const {
 bool CharacterGraphics::IsOnLOD() const { return !characterObject || !characterObject->activeSelf(); }
 
 bool CharacterGraphics::IsAnimInitialized() const { return characterAnimator && characterAnimator->isInitialized(); }
+
+void CharacterGraphics::FlailDeadBody() {
+  if (!IsAnimInitialized()) return;
+  Animator& body = *characterAnimator;
+  if (!body.GetCurrentAnimatorStateInfo(0).IsName(FALLING) && !body.IsInTransition(0))
+    body.CrossFadeInFixedTime(FALLING, DEAD_BODY_FADE, 0);
+}
+
+bool CharacterGraphics::LandDeadBody() {
+  if (!IsAnimInitialized()) return false;
+  Animator& body = *characterAnimator;
+  // A fall that is still fading in lands as well as one that plays.
+  const bool falling = body.GetCurrentAnimatorStateInfo(0).IsName(FALLING) ||
+                       (body.IsInTransition(0) && body.GetNextAnimatorStateInfo(0).IsName(FALLING));
+  if (!falling) return false;
+  body.PlayInFixedTime("Death_Back", 0, LANDED_POSE_TIME);
+  return true;
+}
 
 bool CharacterGraphics::OwnerDead() const {
   if (const PlayerControl* player = playerControl.get()) return player->Health() <= 0;

@@ -84,6 +84,12 @@ class CharacterGraphics : public Component {
   void UpdateHandPaint(const InventoryItem* holdingItem);
   // Throws the loose helmet off the head, or puts it back.
   void DropHelmet();
+  // A dead owner thrown by a blast or falling flails ("Falling" on the body layer), faded in
+  // unless it flails already or another fade runs.
+  void FlailDeadBody();
+  // A dead owner's body touched something: one that flails, or is still fading into it, lies
+  // in its last pose from then on. Whether it landed so.
+  bool LandDeadBody();
 
   Object* GetCharacterObject() const { return characterObject.get(); }
   Animator* GetAnimator() const { return characterAnimator.get(); }

@@ -28,7 +28,6 @@ constexpr float RUN_RELOAD_RATE = 3.f;
 // How much a crouched soldier's chest leans into its aim.
 constexpr float CROUCHED_CHEST = 67.5f;
 constexpr float FALLING_SPEED = 3.f;
-constexpr float LANDED_POSE_TIME = 2.2f;
 constexpr float HIT_REACTION_WEIGHT = 0.5f;
 constexpr int HIT_LAYER = 4;
 
@@ -178,16 +177,12 @@ void PlayerControl::AnimateBody() {
 }
 
 void PlayerControl::AnimateDeadBody() {
-  CharacterGraphics* model = characterGraphics.get();
-  if (!model || !model->IsAnimInitialized()) return;
-  Animator& body = *model->GetAnimator();
   // Thrown by a blast or falling: either way it flails until it lands. The speed is the body's
   // own as it is now: the one kept before the last physics step may be that of a fall the step
   // has just ended on the ground.
   const float vertical = myRigid ? myRigid->velocity().y : myRigidVel.y;
-  if (std::fabs(vertical) > FALLING_SPEED && !body.GetCurrentAnimatorStateInfo(0).IsName("Falling") &&
-      !body.IsInTransition(0))
-    body.CrossFadeInFixedTime("Falling", CROSS_FADE, 0);
+  if (CharacterGraphics* model = characterGraphics.get(); model && std::fabs(vertical) > FALLING_SPEED)
+    model->FlailDeadBody();
 }
 
 void PlayerControl::LateUpdate() {
@@ -204,13 +199,7 @@ void PlayerControl::LateUpdate() {
 void PlayerControl::OnCollisionEnter(const Collision& collision) {
   if (health > 0 || (collision.collider && collision.collider->CompareTag("Bullet"))) return;
   CharacterGraphics* model = characterGraphics.get();
-  if (!model || !model->IsAnimInitialized()) return;
-  Animator& body = *model->GetAnimator();
-  // A fall that is still fading in lands as well as one that plays.
-  const bool falling = body.GetCurrentAnimatorStateInfo(0).IsName("Falling") ||
-                       (body.IsInTransition(0) && body.GetNextAnimatorStateInfo(0).IsName("Falling"));
-  if (!falling) return;
-  body.PlayInFixedTime("Death_Back", 0, LANDED_POSE_TIME);
+  if (!model || !model->LandDeadBody()) return;
   if (AudioSource* voice = vocal.get(); voice && voice->isPlaying()) voice->Stop();
 }
 

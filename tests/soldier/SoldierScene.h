@@ -11,6 +11,7 @@
 #include "bots_vehicles/NpcManager.h"
 #include "bots_vehicles/VehiclesManager.h"
 #include "content/ArmsContent.h"
+#include "content/GameScenes.h"
 #include "content/PlayerTemplate.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -38,6 +39,7 @@ struct SoldierScene {
 
   SoldierScene() {
     Physics::DefineStandardLayers();
+    IgnoreHitBoxCollisions();
     RegisterArmsContent();
     RegisterPlayerTemplate();
     library = Object::Create("GameLibrary")->AddComponent<GameLibrary>();
