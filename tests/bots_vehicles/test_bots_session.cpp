@@ -199,6 +199,8 @@ float GroundUnder(Vector3 at) {
 // On the client each copy ends where the host has it.
 TEST(BotsSession, TwoBotsWalkingHeadOnEndOnTheClientWhereTheHostHasThem) {
   BotsSession session;
+  // No side fields a tank: its two seats could take all but one of a side's bots.
+  session.host.Run([] { SettingsStore::SetInt("MaxVehicle", 0); });
   session.JoinAll({&session.client1});
   ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
   const auto [first, second] = session.host.Run([] {
