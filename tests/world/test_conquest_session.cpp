@@ -47,6 +47,8 @@ struct ConquestSession {
     const uint16_t port = host.Run([this] {
       SettingsStore::SetInt("MatchType", 1);
       SettingsStore::SetString("MatchMap", "Durareze");
+      // No bots: they would walk to the other flags for as long as the client takes to join.
+      SettingsStore::SetInt("MaxNpc", 0);
       MapImport::ImportOfficialMaps(GameLibrary::GetOfficialMaps());
       GameSession::Configure(link, "host", 0, "Match")->StartHost();
       return SessionPort();
