@@ -157,8 +157,12 @@ TEST(ArmsSession, ARifleShotAndAGrenadeLandOnTheHostAndEveryCopy) {
         if (bullet && bullet->gameObject().name == name) return true;
       return false;
     })) << peer->name();
-  EXPECT_GT(session.client2.Run([&] { return PlayersManager::GetPlayerById(session.shooter)->exposeTimer; }), 3.f)
-      << "the shot exposes the shooter";
+  // The shot exposes the shooter for 5 s. Not read on the victim's device: the shooter's copy
+  // there stands 20 m from its camera, so its label's slow tick holds the timer at 1 once it
+  // has measured that distance, a tick whose phase the join's frames decide.
+  for (Peer* peer : {&session.host, &session.client1})
+    EXPECT_GT(peer->Run([&] { return PlayersManager::GetPlayerById(session.shooter)->exposeTimer; }), 3.f)
+        << "the shot exposes the shooter on " << peer->name();
 
   // A grenade thrown at the victim's feet, looking steeply down, bursts 3 s after it leaves
   // the hand and its report lists the victim.
