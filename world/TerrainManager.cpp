@@ -264,9 +264,12 @@ void TerrainManager::RequestBake() {
     bakeJob_ = std::make_unique<PhysicsBakeJob>(collider);
     bakeTarget_ = collider;
   }
-  // The worker bakes this copy, so craters may go on changing the mesh meanwhile.
-  requestedRevision_ = terrainMesh->revision();
-  bakeJob_->Request(PhysicsMesh{terrainMesh->vertices(), terrainMesh->triangles(), terrainMesh->uv()});
+  // The worker bakes a copy, so craters may go on changing the mesh meanwhile; it is taken
+  // when the bake starts, after one still running.
+  bakeJob_->Request([this] {
+    requestedRevision_ = terrainMesh->revision();
+    return PhysicsMesh{terrainMesh->vertices(), terrainMesh->triangles(), terrainMesh->uv()};
+  });
 }
 
 Routine TerrainManager::WaitForBake() {

@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,9 +24,21 @@ thread_local Engine* current = nullptr;
 constexpr double kWaitTolerance = 1e-6;
 constexpr float kSettingsSaveInterval = 1.f;
 constexpr int kMaxDestroyPasses = 16;
+constexpr int kMappedBlockBytes = 128 * 1024;
+
+// Large blocks (terrain grids, collision trees, their copies for a bake) come straight from
+// the system and go back to it when freed. glibc would otherwise raise this bound to the
+// largest block freed so far, after which such blocks come from the heap, and the holes
+// they leave there keep the process's resident memory up for good.
+void KeepLargeBlocksMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
+#endif
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  KeepLargeBlocksMapped();
   previous_ = current;
   current = this;
   Time::deltaTime = Time::unscaledDeltaTime = 0.f;

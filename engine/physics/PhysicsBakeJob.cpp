@@ -18,11 +18,11 @@ PhysicsBakeJob::~PhysicsBakeJob() {
   if (running_.valid()) running_.wait();
 }
 
-void PhysicsBakeJob::Request(PhysicsMesh snapshot) {
+void PhysicsBakeJob::Request(Snapshot snapshot) {
   if (running_.valid())
     pending_ = std::move(snapshot);
   else
-    Start(std::move(snapshot));
+    Start(snapshot);
 }
 
 bool PhysicsBakeJob::Poll() {
@@ -37,10 +37,10 @@ void PhysicsBakeJob::Complete() {
   Assign();
 }
 
-void PhysicsBakeJob::Start(PhysicsMesh snapshot) {
+void PhysicsBakeJob::Start(const Snapshot& snapshot) {
   try {
     running_ = std::async(std::launch::async,
-                          [baker = baker_, mesh = std::move(snapshot)]() mutable { return baker(std::move(mesh)); });
+                          [baker = baker_, mesh = snapshot()]() mutable { return baker(std::move(mesh)); });
   } catch (const std::exception& e) {
     Log::Error(std::string("[Physics] could not start a collision bake: ") + e.what());
   }
@@ -62,8 +62,8 @@ void PhysicsBakeJob::Assign() {
     target->SetBakedMesh(std::move(baked));
   }
   if (pending_) {
-    PhysicsMesh next = std::move(*pending_);
-    pending_.reset();
-    Start(std::move(next));
+    const Snapshot next = std::move(pending_);
+    pending_ = nullptr;
+    Start(next);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "Bullet reads the vertices in place");
@@ -15,23 +16,25 @@ PhysicsBakedMesh::~PhysicsBakedMesh() = default;
 std::shared_ptr<const PhysicsBakedMesh> PhysicsBakedMesh::Bake(PhysicsMesh mesh) {
   std::shared_ptr<PhysicsBakedMesh> baked(new PhysicsBakedMesh());
   const int vertexCount = static_cast<int>(mesh.vertices.size());
-  std::vector<int> kept;
-  kept.reserve(mesh.triangles.size());
-  const size_t whole = mesh.triangles.size() / 3 * 3;
-  baked->dropped_ = mesh.triangles.size() != whole ? 1 : 0;
+  // The kept triangles move down in place: a terrain's index list is megabytes.
+  std::vector<int>& triangles = mesh.triangles;
+  const size_t whole = triangles.size() / 3 * 3;
+  baked->dropped_ = triangles.size() != whole ? 1 : 0;
+  size_t kept = 0;
   for (size_t i = 0; i < whole; i += 3) {
     bool ok = true;
     for (size_t k = 0; k < 3; ++k) {
-      const int index = mesh.triangles[i + k];
+      const int index = triangles[i + k];
       ok = ok && index >= 0 && index < vertexCount && Finite(mesh.vertices[index]);
     }
     if (!ok) {
       ++baked->dropped_;
       continue;
     }
-    kept.insert(kept.end(), mesh.triangles.begin() + i, mesh.triangles.begin() + i + 3);
+    if (kept != i) std::copy_n(triangles.begin() + i, 3, triangles.begin() + kept);
+    kept += 3;
   }
-  mesh.triangles = std::move(kept);
+  triangles.resize(kept);
   if (mesh.uv.size() != mesh.vertices.size()) mesh.uv.clear();
   baked->mesh_ = std::move(mesh);
   if (baked->mesh_.triangles.empty()) return baked;

@@ -22,6 +22,7 @@ namespace {
 // Bullet asks these through process-wide hooks; the world being stepped on this thread
 // answers them.
 thread_local const PhysicsWorld* steppingWorld = nullptr;
+constexpr int kPooledManifolds = 1024;
 
 const Collider* ShapeCollider(const btCollisionShape* shape) {
   return shape ? static_cast<const Collider*>(shape->getUserPointer()) : nullptr;
@@ -99,7 +100,13 @@ bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btB
 
 PhysicsWorld::PhysicsWorld() {
   InstallHooks();
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and pair algorithms, 4.4 MB a world,
+  // where a full match with 32 bots and 4 tanks keeps under 600 of each; past its pool Bullet
+  // takes them from the heap.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledManifolds;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledManifolds;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   pairFilter_.world = this;

@@ -59,14 +59,16 @@ TEST_F(Bake, ABakedTerrainReplacesTheColliderOnlyWhenCompleteAndARequestDuringAB
   PhysicsBakeJob job(collider, [&gate](PhysicsMesh mesh) { return gate.Bake(std::move(mesh)); });
 
   PhysicsMesh crater = Flat(1);
-  job.Request(crater);
+  job.Request([&crater] { return crater; });
   crater.vertices.front().y = 9;  // the job baked a snapshot: later edits do not reach it
   Steps(5);
   EXPECT_TRUE(job.isBaking());
   EXPECT_NEAR(GroundHeight(), 0.f, 1e-3f) << "the old ground stays until the bake is complete";
 
-  job.Request(Flat(2));
-  job.Request(Flat(3));  // replaces the waiting request
+  job.Request([] { return Flat(2); });
+  PhysicsMesh latest = Flat(4);
+  job.Request([&latest] { return latest; });  // replaces the waiting request
+  latest = Flat(3);  // a waiting request takes its snapshot only when it starts
   Steps(3);
   EXPECT_NEAR(GroundHeight(), 0.f, 1e-3f);
 
