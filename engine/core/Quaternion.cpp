@@ -115,7 +115,9 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   return Normalize({c.x, c.y, c.z, 1.f + d});
 }
 
-Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) { return QuaternionArc(a, b).At(t); }
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+  return t == 1.f ? QuaternionArc::End(a, b) : QuaternionArc(a, b).At(t);
+}
 
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 

@@ -43,3 +43,17 @@ Quaternion QuaternionArc::At(float t) const {
   const float wa = std::sin((1.f - t) * theta_) / sine_, wb = std::sin(t * theta_) / sine_;
   return Quaternion::Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
+
+Quaternion QuaternionArc::End(Quaternion from, Quaternion to) {
+  const Quaternion a = Quaternion::Normalize(from);
+  Quaternion b = Quaternion::Normalize(to);
+  float d = Quaternion::Dot(a, b);
+  if (d < 0.f) {
+    b = Negated(b);
+    d = -d;
+  }
+  // The line (cheap already) and a rotation that is no number go the whole way.
+  if (!(d <= 0.9995f)) return QuaternionArc(from, to).At(1.f);
+  // On the circle the end's weights are exactly 0 and 1; a's part keeps the sign its zero had.
+  return Quaternion::Normalize({a.x * 0.f + b.x, a.y * 0.f + b.y, a.z * 0.f + b.z, a.w * 0.f + b.w});
+}

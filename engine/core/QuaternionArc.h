@@ -13,6 +13,9 @@ class QuaternionArc {
   static QuaternionArc Line(Quaternion from, Quaternion to);
   // Unclamped: t outside [0, 1] goes on past the ends.
   Quaternion At(float t) const;
+  // QuaternionArc(from, to).At(1), to the bit, without the arc's sines: a layer of whole
+  // weight or a finished fade ends there.
+  static Quaternion End(Quaternion from, Quaternion to);
 
  private:
   Quaternion from_, to_;

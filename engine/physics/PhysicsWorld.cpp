@@ -93,6 +93,24 @@ class PhysicsWorld::Dispatcher : public btCollisionDispatcher {
   const PhysicsWorld& world_;
 };
 
+// Bullet's own pass to save the kinematic bodies' states looks at every collision object,
+// the map's thousands of static colliders among them; the rigid bodies are the world's bodies.
+class PhysicsWorld::DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config, const PhysicsWorld& world)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), world_(world) {}
+  void saveKinematicState(btScalar timeStep) override {
+    for (const Rigidbody* rb : world_.bodies_) {
+      btRigidBody& body = *rb->body_;
+      if (body.getActivationState() != ISLAND_SLEEPING && body.isKinematicObject()) body.saveKinematicState(timeStep);
+    }
+  }
+
+ private:
+  const PhysicsWorld& world_;
+};
+
 bool PhysicsWorld::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   return world->PairAllowed(static_cast<const btCollisionObject*>(a->m_clientObject),
                             static_cast<const btCollisionObject*>(b->m_clientObject));
@@ -112,8 +130,7 @@ PhysicsWorld::PhysicsWorld() {
   pairFilter_.world = this;
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ =
-      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), *this);
   world_->setGravity(btVector3(0, 0, 0));
   // Static colliders update their bounds themselves when they move.
   world_->setForceUpdateAllAabbs(false);
@@ -163,14 +180,21 @@ uint32_t PhysicsWorld::CollisionMask(int layer) const {
   return layer >= 0 && layer < 32 ? collisionMatrix_[layer] : 0u;
 }
 
+uint32_t PhysicsWorld::ChildLayers(const Rigidbody& body) {
+  uint32_t bits = 0;
+  for (const Collider* child : body.children_)
+    if (child->childIndex_ >= 0) bits |= LayerBit(child->gameObject().layer);
+  return bits;
+}
+
 uint32_t PhysicsWorld::LayerBits(const btCollisionObject* object) const {
   if (object->getUserIndex() == kColliderObject)
     return LayerBit(static_cast<const Collider*>(object->getUserPointer())->gameObject().layer);
-  uint32_t bits = 0;
-  if (object->getUserIndex() == kBodyObject)
-    for (const Collider* child : static_cast<const Rigidbody*>(object->getUserPointer())->children_)
-      if (child->childIndex_ >= 0) bits |= LayerBit(child->gameObject().layer);
-  return bits;
+  if (object->getUserIndex() != kBodyObject) return 0;
+  const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
+  // While this world steps, no game code runs to change a layer: the bodies' layers were
+  // taken as the step began.
+  return steppingWorld == this ? body->childLayers_ : ChildLayers(*body);
 }
 
 bool PhysicsWorld::MayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
@@ -621,6 +645,7 @@ void PhysicsWorld::OnFixedStep() {
   SyncTransforms();
   const bool quiet = Quiet();
   changed_ = false;
+  for (Rigidbody* rb : bodies_) rb->childLayers_ = ChildLayers(*rb);
   steppingWorld = this;
   if (quiet) {
     // Nothing can move: a step would only test the touching pairs again (a layer may have

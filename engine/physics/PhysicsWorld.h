@@ -87,6 +87,7 @@ class PhysicsWorld : public EngineSystem {
   static constexpr int kColliderObject = 1;
   static constexpr int kBodyObject = 2;
   class Dispatcher;
+  class DynamicsWorld;
   struct PairFilter : btOverlapFilterCallback {
     const PhysicsWorld* world = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -131,6 +132,7 @@ class PhysicsWorld : public EngineSystem {
   void ReaddBody(Rigidbody& body);
   bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
   bool MayCollide(const btCollisionObject* a, const btCollisionObject* b) const;
+  static uint32_t ChildLayers(const Rigidbody& body);
   uint32_t LayerBits(const btCollisionObject* object) const;
   Collider* Resolve(const btCollisionObject* object, int childIndex) const;
 

@@ -137,6 +137,8 @@ class Rigidbody : public Component {
   // Compound children in compound order, and the standalone colliders that follow the body.
   std::vector<Collider*> children_;
   std::vector<Collider*> followers_;
+  // The layers of its compound's children, as the current step began.
+  uint32_t childLayers_ = 0;
   int wheelCount_ = 0;
   int groundedWheels_ = 0;
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
+#include "engine/core/QuaternionArc.h"
 #include "test_math_support.h"
 
 namespace {
@@ -156,6 +161,34 @@ TEST(MathQuaternion, SlerpMovesAtConstantAngularSpeedAndLerpClamps) {
   // Slerp takes the shorter way round: from 170 to -170 passes 180.
   EXPECT_EQ(Quaternion::Slerp(Quaternion::Euler(0, 170, 0), Quaternion::Euler(0, -170, 0), 0.5f),
             Quaternion::Euler(0, 180, 0));
+}
+
+// A slerp that ends (a layer of whole weight, a finished fade) skips the arc's sines; the
+// poses it feeds must not move by a bit, nor a zero change its sign.
+TEST(MathQuaternion, SlerpToItsEndGivesTheArcsEndToTheBit) {
+  const Quaternion q = Quaternion::Euler(-30, 10, 0);
+  const std::pair<Quaternion, Quaternion> pairs[] = {
+      {Quaternion::identity, Quaternion::Euler(0, 90, 0)},
+      {q, Quaternion::identity},
+      {{-0.5f, -0.5f, -0.5f, 0.5f}, {0.f, -0.f, 0.f, 1.f}},
+      {q, {-q.x, -q.y, -q.z, -q.w}},
+      {{0.f, 0.f, 0.f, 2.f}, {0.3f, 0.f, -0.f, 0.9f}},
+      {Quaternion::Euler(0, 170, 0), Quaternion::Euler(0, -170, 0)},
+      {q, Quaternion::Euler(-30.5f, 10, 0)},
+      {q, Quaternion::Euler(-33.6f, 10, 0)},
+      {{0, 0, 0, 0}, q},
+      {Quaternion::Euler(80, 130, -20), Quaternion::Euler(-75, 20, 160)},
+  };
+  const auto bits = [](Quaternion r) {
+    std::array<uint32_t, 4> b;
+    std::memcpy(b.data(), &r, sizeof(b));
+    return b;
+  };
+  for (const auto& [a, b] : pairs) {
+    SCOPED_TRACE(::testing::Message() << a << " to " << b);
+    EXPECT_EQ(bits(Quaternion::Slerp(a, b, 1.f)), bits(QuaternionArc(a, b).At(1.f)));
+    EXPECT_EQ(bits(Quaternion::Slerp(a, b, 3.f)), bits(QuaternionArc(a, b).At(1.f)));
+  }
 }
 
 TEST(MathQuaternion, RotateTowardsStepsByAtMostTheGivenAngle) {
