@@ -69,6 +69,24 @@ bool ArmsShared::SetNear(AudioSource& report, float distance) {
   return near;
 }
 
+void ArmsShared::PlayReport(PlayerCombat& combat, const Report& shot) {
+  AudioSource* report = combat.gunSoundClose.get();
+  const PlayerControl* player = combat.playerControl.get();
+  if (!report || !player) return;
+  const float pitch = (shot.pitchOffset + Random::Range(1.f, 1.05f)) * Time::timeScale;
+  const bool near = SetNear(*report, player->localCamDist);
+  if (AudioSource* sub = combat.gunSoundSub.get(); sub && shot.sub) {
+    sub->pitch = pitch;
+    sub->PlayOneShot(shot.sub, shot.subVolume * sub->volume);
+  }
+  report->loop = false;
+  report->volume = 0.3f;
+  report->pitch = pitch;
+  if (near) report->clip = shot.tail;
+  if (const std::shared_ptr<AudioClip>& clip = near ? shot.close : shot.distant)
+    report->PlayOneShot(clip, report->volume + 0.5f);
+}
+
 float ArmsShared::LastClipLength(const Animator* anim, std::string_view part) {
   const auto& controller = anim ? anim->runtimeAnimatorController() : nullptr;
   if (!controller) return 0.f;

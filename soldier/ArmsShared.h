@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 
 class Animator;
@@ -12,9 +13,10 @@ class ParticleSystem;
 class PlayerCombat;
 class PlayerControl;
 class Transform;
+class Weapon;
 
 // What weapons and gadgets share: the aim, spread, recoil and kick of a shot and where its
-// bullet leaves; the report's travel time and spatial blend, the reload's sound and
+// bullet leaves; a shot's report, its travel time and spatial blend, the reload's sound and
 // animations, and clip lengths of their state machines.
 struct ArmsShared {
   // The unit direction from the muzzle to what the camera pivot looks at within `range`
@@ -34,6 +36,21 @@ struct ArmsShared {
   static float TravelDelay(float distance);
   // Makes the report fully positional when near (within 80 m), a quarter so beyond; true when near.
   static bool SetNear(AudioSource& report, float distance);
+  // A shot's report, kept by value: on a far copy it sounds after its travel time, when the
+  // item that fired may have left the hand (hidden at its soldier's death, destroyed at a
+  // switch). Its clips near and far, the tail set near, the pitch offset, and on the owner's
+  // copy the mechanism's sound with its volume scale.
+  struct Report {
+    std::shared_ptr<AudioClip> close, distant, tail;
+    float pitchOffset = 0.f;
+    std::shared_ptr<AudioClip> sub = nullptr;
+    float subVolume = 1.f;
+    // A weapon whose report loops while it fires from the hand, until its trigger goes up.
+    Ref<Weapon> looping = {};
+  };
+  // Plays a report once on the soldier's report sources, near or far by the soldier's
+  // distance from the camera.
+  static void PlayReport(PlayerCombat& combat, const Report& shot);
   // The length of the last clip of the state machine whose name contains `part`; 0 without one.
   static float LastClipLength(const Animator* anim, std::string_view part);
   // Starts a reload's sound and animations on the owner (the camera rig, the item, the body,

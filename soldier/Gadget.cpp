@@ -53,7 +53,6 @@ void Gadget::OnEnable() {
 void Gadget::OnDisable() {
   isReloading = false;
   StopAllRoutines();
-  if (PlayerCombat* combat = Combat()) combat->CancelReport();
 }
 
 void Gadget::GadgetShoot() {
@@ -123,27 +122,13 @@ void Gadget::ShootSFX() {
     if (&player != PlayerControl::Local && Random::Range(0, 2) == 0) match->warIntensity += 1.f;
     if (player.localCamDist > 120.f && match->warIntensity > 15.f) return;
   }
-  if (PlayerCombat* combat = Combat())
-    combat->ScheduleReport([gadget = Ref<Gadget>(this)] { if (gadget) gadget->GunSoundBegan(); },
-                           ArmsShared::TravelDelay(player.localCamDist));
+  if (PlayerCombat* combat = Combat()) combat->ScheduleReport(ShotReport(), ArmsShared::TravelDelay(player.localCamDist));
 }
 
-void Gadget::GunSoundBegan() {
-  PlayerCombat* combat = Combat();
-  AudioSource* report = combat ? combat->gunSoundClose.get() : nullptr;
-  if (!report) return;
-  const float p = Random::Range(1.f, 1.05f);
-  const float t = Time::timeScale;
-  const bool near = ArmsShared::SetNear(*report, _player->localCamDist) && _player->localCamDist < 80.f;
-  if (AudioSource* sub = combat->gunSoundSub.get(); sub && IsOwnersItem()) {
-    sub->pitch = p * t;
-    sub->PlayOneShot(gadgetSoundSub, sub->volume);
-  }
-  report->loop = false;
-  report->volume = 0.3f;
-  report->pitch = p * t;
-  if (near) report->clip = gadgetSoundTail;
-  report->PlayOneShot(near ? gadgetSoundClose : gadgetSoundDistant, report->volume + 0.5f);
+ArmsShared::Report Gadget::ShotReport() const {
+  ArmsShared::Report shot{.close = gadgetSoundClose, .distant = gadgetSoundDistant, .tail = gadgetSoundTail};
+  if (IsOwnersItem()) shot.sub = gadgetSoundSub;
+  return shot;
 }
 
 void Gadget::GadgetReload() {

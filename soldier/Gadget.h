@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
+#include "soldier/ArmsShared.h"
 
 class Animator;
 class AudioClip;
@@ -81,6 +82,6 @@ class Gadget : public Component {
   bool IsOwnersItem() const;
   void Shoot();
   void ShootSFX();
-  void GunSoundBegan();
+  ArmsShared::Report ShotReport() const;
   Routine ReloadIt();
 };

@@ -332,8 +332,18 @@ void PlayerCombat::StopGunSound() {
   if (AudioSource* report = gunSoundClose.get(); report && report->isPlaying()) report->Stop();
 }
 
-void PlayerCombat::ScheduleReport(std::function<void()> report, float delay) {
-  Invoke("GunSoundBegan", std::move(report), delay);
+void PlayerCombat::ScheduleReport(ArmsShared::Report shot, float delay) {
+  Invoke(
+      "GunSoundBegan",
+      [this, shot = std::move(shot)] {
+        // Only a weapon still in the hand has a trigger to end a loop; one hidden with its
+        // model (a far copy's detail) has it all the same.
+        if (Weapon* weapon = shot.looping.get(); weapon && weapon->gameObject().activeSelf())
+          weapon->GunSoundBegan();
+        else
+          ArmsShared::PlayReport(*this, shot);
+      },
+      delay);
 }
 
 void PlayerCombat::CancelReport() { CancelInvoke("GunSoundBegan"); }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/net/NetworkBehaviour.h"
 #include "match/RateWindow.h"
+#include "soldier/ArmsShared.h"
 #include "soldier/InventoryItem.h"
 
 class Animator;
@@ -117,9 +117,9 @@ class PlayerCombat : public NetworkBehaviour {
   void Grenade();
   void StopGunSound();
   // A shot's report `delay` seconds from now, or none pending. The soldier keeps it rather
-  // than the item that fired: a distant soldier's prop is hidden with its model, and its
-  // shots are heard all the same.
-  void ScheduleReport(std::function<void()> report, float delay);
+  // than the item that fired: a distant soldier's prop is hidden with its model, and a shot
+  // fired just before its soldier died or switched is heard all the same.
+  void ScheduleReport(ArmsShared::Report shot, float delay);
   void CancelReport();
   // The held slot, or none when the inventory is empty or the hands are.
   InventoryItem* GetCurrLocalInventory();

@@ -125,10 +125,9 @@ void Weapon::OnEnable() { CheckEmpty(); }
 void Weapon::OnDisable() {
   isReloading = isBoltAction = startedGunSound = false;
   StopAllRoutines();
-  if (PlayerCombat* combat = Combat()) {
-    combat->CancelReport();
+  // A loop running stops; the reports of the shots it fired are on their way still.
+  if (PlayerCombat* combat = Combat())
     if (AudioSource* report = combat->gunSoundClose.get()) report->Stop();
-  }
 }
 
 void Weapon::CheckEmpty() {
@@ -238,37 +237,33 @@ void Weapon::ShootSFX() {
     if (&player != PlayerControl::Local && Random::Range(0, 2) == 0) match->warIntensity += 1.f;
     if (player.localCamDist > 120.f && match->warIntensity > 15.f) return;
   }
-  if (PlayerCombat* combat = Combat())
-    combat->ScheduleReport([weapon = Ref<Weapon>(this)] { if (weapon) weapon->GunSoundBegan(); },
-                           ArmsShared::TravelDelay(player.localCamDist));
+  if (PlayerCombat* combat = Combat()) combat->ScheduleReport(ShotReport(), ArmsShared::TravelDelay(player.localCamDist));
+}
+
+ArmsShared::Report Weapon::ShotReport() {
+  ArmsShared::Report shot{
+      .close = weaponSoundClose, .distant = weaponSoundDistant, .tail = weaponSoundTail, .pitchOffset = pitchOffset};
+  if (hasSoundLoop) {
+    shot.looping = this;
+  } else if (IsOwnersItem()) {
+    // The mechanism sounds fuller with more rounds in the magazine.
+    const float fullness = Mathf::Clamp01(static_cast<float>(std::clamp(ammo, 1, 9999)) /
+                                          static_cast<float>(std::max(MAG_SIZE, 1)));
+    shot.sub = weaponSoundSub;
+    shot.subVolume = 0.5f + 0.5f * fullness;
+  }
+  return shot;
 }
 
 void Weapon::GunSoundBegan() {
   PlayerCombat* combat = Combat();
   AudioSource* report = combat ? combat->gunSoundClose.get() : nullptr;
-  if (!report) return;
-  const float p = pitchOffset + Random::Range(1.f, 1.05f);
-  const float t = Time::timeScale;
-  const bool near = ArmsShared::SetNear(*report, _player->localCamDist);
-  if (!hasSoundLoop) {
-    if (AudioSource* sub = combat->gunSoundSub.get(); sub && IsOwnersItem()) {
-      sub->pitch = p * t;
-      const float fullness = Mathf::Clamp01(static_cast<float>(std::clamp(ammo, 1, 9999)) /
-                                            static_cast<float>(std::max(MAG_SIZE, 1)));
-      sub->PlayOneShot(weaponSoundSub, (0.5f + 0.5f * fullness) * sub->volume);
-    }
-    report->loop = false;
-    report->volume = 0.3f;
-    report->pitch = p * t;
-    if (near) report->clip = weaponSoundTail;
-    report->PlayOneShot(near ? weaponSoundClose : weaponSoundDistant, report->volume + 0.5f);
-    return;
-  }
-  if (startedGunSound) return;
+  if (!report || startedGunSound) return;
   startedGunSound = true;
+  const bool near = ArmsShared::SetNear(*report, _player->localCamDist);
   report->loop = true;
   report->volume = 0.5f;
-  report->pitch = p * t;
+  report->pitch = (pitchOffset + Random::Range(1.f, 1.05f)) * Time::timeScale;
   report->clip = near ? weaponSoundClose : weaponSoundDistant;
   report->Play();
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Vector3.h"
 #include "match/SharedTypes.h"
+#include "soldier/ArmsShared.h"
 
 class Animator;
 class AudioClip;
@@ -126,6 +127,8 @@ class Weapon : public Component {
   void FireBullet(Vector3 direction);
   // The report loop stops at once.
   void ForceStopSound();
+  // The looped report of a burst begins, unless it runs already.
+  void GunSoundBegan();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -138,7 +141,7 @@ class Weapon : public Component {
   void Shoot();
   void ShootAnim();
   void ShootSFX();
-  void GunSoundBegan();
+  ArmsShared::Report ShotReport();
   void GunSoundEnd();
   void CheckEmpty();
   void UpdateScope();

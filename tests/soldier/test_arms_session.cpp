@@ -188,9 +188,10 @@ TEST(ArmsSession, ARifleShotAndAGrenadeLandOnTheHostAndEveryCopy) {
 }
 
 // Seen from 100 m the shooter shows only its distant box, its rifle hidden with its model:
-// its shot is heard there all the same, and once it is dead the rifle fallen from its hand
-// sounds no more of the rounds the trigger timer still counts.
-TEST(ArmsSession, AFarSoldiersShotIsHeardWithItsPropHiddenAndADeadOnesRifleFallsSilent) {
+// its shot is heard there all the same, and so is the one it fires just before it falls,
+// whose report is still on its way then; after that the rifle fallen from its hand sounds no
+// more of the rounds the trigger timer still counts.
+TEST(ArmsSession, AFarSoldiersShotsAreHeardWithItsPropHiddenUpToItsDeathAndNoneAfter) {
   ArmsSession session;
   session.Start();
   session.PlaceVictim(100.f);
@@ -200,19 +201,22 @@ TEST(ArmsSession, AFarSoldiersShotIsHeardWithItsPropHiddenAndADeadOnesRifleFalls
   const auto shooterOnVictim = [&] { return PlayersManager::GetPlayerById(session.shooter); };
   ASSERT_TRUE(session.client2.Run([&] { return shooterOnVictim()->GetCharacterGraphics()->IsOnLOD(); }));
   const auto report = [&] { return shooterOnVictim()->GetPlayerCombat()->gunSoundClose.get(); };
+  const auto heard = [&] { return session.Until([&] { return session.client2.Run([&] { return report()->isPlaying(); }); }, 60); };
   const std::string hiddenRoutine = "a routine cannot start on the inactive object";
 
   session.Tap("Q");
-  EXPECT_TRUE(session.Until([&] { return session.client2.Run([&] { return report()->isPlaying(); }); }, 60))
-      << "the far shot is heard";
+  EXPECT_TRUE(heard()) << "the far shot is heard";
 
   session.Frames(40);
+  session.client2.Run([&] { report()->Stop(); });
   session.Tap("Q");
   ASSERT_TRUE(session.Until([&] {
     return session.client2.Run([&] { return shooterOnVictim()->GetPlayerCombat()->isShooting > 0.f; });
   }, 60));
+  ASSERT_FALSE(session.client2.Run([&] { return report()->isPlaying(); })) << "the report is on its way";
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
     peer->Run([&] { shooterOnVictim()->SetHealth(0); });
+  EXPECT_TRUE(heard()) << "the last shot before the death is heard";
   session.client2.Run([&] { report()->Stop(); });
   session.Frames(60);
   EXPECT_FALSE(session.client2.Run([&] { return report()->isPlaying(); })) << "a dead soldier's rifle is silent";
