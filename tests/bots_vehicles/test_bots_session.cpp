@@ -202,7 +202,13 @@ TEST(BotsSession, TwoBotsWalkingHeadOnEndOnTheClientWhereTheHostHasThem) {
   // No side fields a tank: its two seats could take all but one of a side's bots.
   session.host.Run([] { SettingsStore::SetInt("MaxVehicle", 0); });
   session.JoinAll({&session.client1});
-  ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
+  // A bot makes its body on its first frame, which the last one in may not have had yet.
+  const auto bodied = [] {
+    bool all = true;
+    NpcManager::npcs.ForEach([&](NpcControl& bot) { all &= static_cast<bool>(bot.myRigid); });
+    return all;
+  };
+  ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6 && session.host.Run(bodied); }, 30 * 60));
   const auto [first, second] = session.host.Run([] {
     std::vector<std::string> red;
     NpcManager::npcs.ForEach([&](NpcControl& bot) {
