@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "frontend/MapImport.h"
@@ -79,10 +80,17 @@ struct ShippedMatch {
       manager->playerPrefab = Prefab{"Player"};
       manager->StartClient();
     });
-    ASSERT_TRUE(Until([&] {
-      return client.Run([] { return PlayerControl::Local && PlayerControl::Local->doneLoadingMap; });
-    })) << "the client builds the map";
+    ASSERT_TRUE(Until([&] { return client.Run(MapStands) && host.Run(MapStands); }))
+        << "the client builds the map and both grounds are baked";
     StepAll({&host, &client}, 5, FRAME);
+  }
+
+  // The peer's map is built and its ground's collider baked, which takes real time on a worker:
+  // what grows on the ground waits for it.
+  static bool MapStands() {
+    const TerrainManager* terrain = TerrainManager::Instance;
+    return PlayerControl::Local && PlayerControl::Local->doneLoadingMap && terrain && terrain->terrainMesh &&
+           terrain->terrainMesh->vertexCount() > 0 && !terrain->isBakingMeshCollision;
   }
 
   // On a drawing peer: the weather's look has reached the terrain, the shaders and the sky.
