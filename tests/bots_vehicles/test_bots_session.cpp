@@ -87,11 +87,26 @@ struct BotsSession : MatchSceneSession {
     }
   }
   void Seconds(float seconds) { Until([] { return false; }, static_cast<int>(seconds * 60.f)); }
+
+  // The host's match waits while this holds: no bot comes before it starts.
+  void HoldTheStart() {
+    host.Run([] {
+      if (GameManager* match = GameManager::Instance) match->waitTimer = std::max(match->waitTimer, 100.f);
+    });
+  }
+  // The host, then each client once the one before has joined, and only then the match starts:
+  // a joiner that takes long to build its map would otherwise find the sides filled around the
+  // host alone, with a bot more than the two players leave room for.
+  void JoinBeforeTheBots(std::initializer_list<Peer*> clients) {
+    JoinAll(clients, [this] { HoldTheStart(); });
+    if (testing::Test::HasFatalFailure()) return;
+    host.Run([] { GameManager::Instance->waitTimer = 0.f; });
+  }
 };
 
 TEST(BotsSession, TheHostFillsBothSidesTheBotsWalkTheirPathsAndEveryCopyAndALateJoinerSeesThemAsTheHostDoes) {
   BotsSession session;
-  session.JoinAll({&session.client1});
+  session.JoinBeforeTheBots({&session.client1});
   // 8 soldiers in all: the two players and six bots, four on each side.
   ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60)) << "within 30 s";
   EXPECT_EQ(session.Soldiers("Red"), 4);
@@ -131,7 +146,7 @@ TEST(BotsSession, TheHostFillsBothSidesTheBotsWalkTheirPathsAndEveryCopyAndALate
 
 TEST(BotsSession, ABotKilledOnTheHostDiesOnEveryCopyLeavesEveryPeerAndIsReplaced) {
   BotsSession session;
-  session.JoinAll({&session.client1});
+  session.JoinBeforeTheBots({&session.client1});
   ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
   const std::string victim = session.host.Run([] {
     NpcControl* bot = NpcManager::npcs.Values().front();
@@ -155,21 +170,15 @@ TEST(BotsSession, ABotKilledOnTheHostDiesOnEveryCopyLeavesEveryPeerAndIsReplaced
 // Blue, so Red is full by then: the joiner is given Blue.
 TEST(BotsSession, AJoinerAskingForTheSideTheBotsFilledWhileItsRequestWasUnderWayIsGivenTheOtherSide) {
   BotsSession session;
-  // The match waits while this holds; no bot comes before it starts.
-  const auto held = [&] {
-    session.host.Run([] {
-      if (GameManager* match = GameManager::Instance) match->waitTimer = std::max(match->waitTimer, 100.f);
-    });
-  };
   session.Configure(session.host);
   ASSERT_TRUE(session.Until([&] {
-    held();
+    session.HoldTheStart();
     return MatchSceneSession::Joined(session.host);
   }));
   session.host.Run([] { PlayerControl::Local->SendRpc(&PlayerControl::RpcSwitchTeam, std::string("Blue")); });
   session.Configure(session.client1);
   ASSERT_TRUE(session.Until([&] {
-    held();
+    session.HoldTheStart();
     return session.host.Run([] {
       bool loaded = false;
       PlayersManager::players.ForEach([&](PlayerControl& player) { loaded |= !player.isOwned() && player.doneLoadingMap; });
@@ -201,7 +210,7 @@ TEST(BotsSession, TwoBotsWalkingHeadOnEndOnTheClientWhereTheHostHasThem) {
   BotsSession session;
   // No side fields a tank: its two seats could take all but one of a side's bots.
   session.host.Run([] { SettingsStore::SetInt("MaxVehicle", 0); });
-  session.JoinAll({&session.client1});
+  session.JoinBeforeTheBots({&session.client1});
   // A bot makes its body on its first frame, which the last one in may not have had yet.
   const auto bodied = [] {
     bool all = true;
@@ -258,7 +267,7 @@ TEST(BotsSession, TwoBotsWalkingHeadOnEndOnTheClientWhereTheHostHasThem) {
 // falls out of the map.
 TEST(BotsSession, ATankDroppedFromFiveMetresOntoABotLeavesItOnTheGroundOnTheHostAndTheCopy) {
   BotsSession session;
-  session.JoinAll({&session.client1});
+  session.JoinBeforeTheBots({&session.client1});
   ASSERT_TRUE(session.Until([&] { return session.LiveBots(session.host) == 6; }, 30 * 60));
   session.Seconds(1.f);
   const std::vector<std::string> targets = session.host.Run([] {

@@ -68,13 +68,20 @@ struct MatchSceneSession {
     });
   }
 
-  // The host, then each client once the one before has joined.
-  void JoinAll(std::initializer_list<Peer*> clients) {
+  // The host, then each client once the one before has joined; `meanwhile` runs before every
+  // frame of the wait.
+  void JoinAll(std::initializer_list<Peer*> clients, const std::function<void()>& meanwhile = [] {}) {
     Configure(host);
-    ASSERT_TRUE(Until([&] { return Joined(host); })) << "the host's own player joins";
+    ASSERT_TRUE(Until([&] {
+      meanwhile();
+      return Joined(host);
+    })) << "the host's own player joins";
     for (Peer* client : clients) {
       Configure(*client);
-      ASSERT_TRUE(Until([&] { return Joined(*client); })) << client->name() << " joins";
+      ASSERT_TRUE(Until([&] {
+        meanwhile();
+        return Joined(*client);
+      })) << client->name() << " joins";
     }
   }
 
