@@ -60,7 +60,9 @@ Animator::Pose Animator::StatePose(int layer, int state, float normalizedTime) c
     add(s.clip.curves, 1.f);
     return pose;
   }
-  std::vector<Vector2> points;
+  // Every soldier's blend each frame: the list is made once per thread.
+  thread_local std::vector<Vector2> points;
+  points.clear();
   for (const BlendMotion& motion : s.motions) points.push_back(motion.position);
   const Vector2 input(GetFloat(s.blendX), s.blendY.empty() ? 0.f : GetFloat(s.blendY));
   const std::vector<float> weights = BlendWeights(points, input, !s.blendY.empty());

@@ -1,9 +1,17 @@
 #include "engine/core/QuaternionArc.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 Quaternion Negated(Quaternion q) { return {-q.x, -q.y, -q.z, -q.w}; }
+
+// Bit for bit: a zero of the other sign would change the sign of a zero in the end.
+bool IsNoTurn(Quaternion q) {
+  return std::bit_cast<std::array<uint32_t, 4>>(q) == std::array<uint32_t, 4>{0u, 0u, 0u, 0x3f800000u};
+}
 }  // namespace
 
 QuaternionArc::QuaternionArc(Quaternion from, Quaternion to) {
@@ -45,9 +53,12 @@ Quaternion QuaternionArc::At(float t) const {
 }
 
 Quaternion QuaternionArc::End(Quaternion from, Quaternion to) {
-  const Quaternion a = Quaternion::Normalize(from);
+  // The first layer that moves a bone starts it from no turn at all: normalising that gives
+  // it back, and its dot with the end is the end's w.
+  const bool fromNone = IsNoTurn(from);
+  const Quaternion a = fromNone ? from : Quaternion::Normalize(from);
   Quaternion b = Quaternion::Normalize(to);
-  float d = Quaternion::Dot(a, b);
+  float d = fromNone ? b.w : Quaternion::Dot(a, b);
   if (d < 0.f) {
     b = Negated(b);
     d = -d;

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 
 #include "engine/core/Object.h"
@@ -198,10 +199,9 @@ uint32_t PhysicsWorld::LayerBits(const btCollisionObject* object) const {
 }
 
 bool PhysicsWorld::MayCollide(const btCollisionObject* a, const btCollisionObject* b) const {
-  uint32_t bitsA = LayerBits(a);
   const uint32_t bitsB = LayerBits(b);
-  for (int layer = 0; bitsA; ++layer, bitsA >>= 1)
-    if ((bitsA & 1u) && (collisionMatrix_[layer] & bitsB)) return true;
+  for (uint32_t bitsA = LayerBits(a); bitsA; bitsA &= bitsA - 1)
+    if (collisionMatrix_[std::countr_zero(bitsA)] & bitsB) return true;
   return false;
 }
 

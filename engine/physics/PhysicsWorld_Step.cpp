@@ -43,9 +43,17 @@ btVector3 FreezeMask(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyCo
 void PhysicsWorld::SyncTransforms() {
   for (Rigidbody* body : bodies_) SyncBody(*body);
   Engine::Current().TakeMovedTransforms(moved_);
-  for (Transform* moved : moved_)
+  for (Transform* moved : moved_) {
+    bool taking = false;
     for (const auto& component : moved->gameObject().components())
-      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->world_) SyncCollider(*c);
+      if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->world_) {
+        taking = true;
+        SyncCollider(*c);
+      }
+    // Its colliders have left (a soldier's far detail box put away): its moves are nothing to
+    // the world until one comes back, which asks for them again.
+    if (!taking) moved->SetReportsMoves(false);
+  }
   synced_ = true;
 }
 

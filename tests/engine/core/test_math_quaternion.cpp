@@ -169,6 +169,8 @@ TEST(MathQuaternion, SlerpToItsEndGivesTheArcsEndToTheBit) {
   const Quaternion q = Quaternion::Euler(-30, 10, 0);
   const std::pair<Quaternion, Quaternion> pairs[] = {
       {Quaternion::identity, Quaternion::Euler(0, 90, 0)},
+      {Quaternion::identity, {-0.f, 0.6f, -0.f, -0.8f}},
+      {{-0.f, 0.f, -0.f, 1.f}, {-0.f, 0.6f, -0.f, 0.8f}},
       {q, Quaternion::identity},
       {{-0.5f, -0.5f, -0.5f, 0.5f}, {0.f, -0.f, 0.f, 1.f}},
       {q, {-q.x, -q.y, -q.z, -q.w}},

@@ -125,6 +125,17 @@ TEST_F(Bodies, ACollidersPlaceFollowsEveryMoveOfItsOwnOrOfAParentWhetherInABodyF
          spine->transform().SetLocalPosition({0, 0, 4});
        },
        {6, 0, 4}, false},
+      {"the box's bone while the box is put away, on its own again",
+       [&] {
+         body->SetEnabled(false);
+         box->SetActive(false);
+         spine->transform().SetLocalPosition({0, 0, 10});
+         Steps(1);
+         box->SetActive(true);
+       },
+       {6, 0, 10}, false},
+      {"the box's bone once the box is back", [&] { spine->transform().SetLocalPosition({0, 0, 12}); }, {6, 0, 12},
+       false},
   };
   Vector3 before;
   for (const auto& m : moves) {
@@ -159,6 +170,15 @@ TEST_F(Bodies, AnIgnoredLayerPairLetsABodyFallThroughAndCollidesAgainOnceRestore
   Physics::IgnoreLayerCollision(Physics::BulletLayer, Physics::TerrainLayer);
   Steps(30);
   EXPECT_LT(item->transform().position().y, 0.f);
+
+  // So does a layer changed on one part of a falling body: it lands on its other part.
+  Rigidbody* stool = BodyBox("Stool", {5, 3.5f, 0}, {1, 1, 1}, 1.f, Physics::ItemLayer);
+  Object* leg = StaticBox("Leg", {5, 2.5f, 0}, {0.5f, 1, 0.5f}, Physics::ItemLayer);
+  leg->transform().SetParent(&stool->transform());
+  Steps(5);
+  leg->layer = Physics::BulletLayer;
+  Steps(60);
+  EXPECT_NEAR(stool->transform().position().y, 0.5f, 0.02f);
 }
 
 TEST_F(Bodies, AnExplosionPushesBodiesAwayWithLessForceTowardTheEdgeOfItsRadius) {
