@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Object.h"
@@ -49,6 +50,11 @@ bool HeavyItem(const InventoryItem* item) {
 void PlayerControl::Animate() {
   const bool local = this == Local;
   if (local) AnimateCameraRig();
+  // A dedicated server's own player never deploys: while it waits nobody sees its body or
+  // shoots at it, so its body is not animated.
+  const bool unseen = IsHostsOwnPlayer() && Application::isDedicatedServer() && !ready;
+  if (CharacterGraphics* model = characterGraphics.get(); model && model->GetAnimator())
+    model->GetAnimator()->writesPose = !unseen;
   if (health <= 0) {
     AnimateDeadBody();
     return;
@@ -58,7 +64,7 @@ void PlayerControl::Animate() {
     AnimateWeapon();
     AnimatePivotHeight();
   }
-  AnimateBody();
+  if (!unseen) AnimateBody();
 }
 
 void PlayerControl::AnimateCameraRig() {

@@ -86,7 +86,7 @@ void Animator::Update(float deltaTime) {
       layer.transitionDuration = layer.transitionElapsed = 0.f;
     }
   }
-  if (posed_) ApplyPose();
+  if (posed_ && writesPose) ApplyPose();
 }
 
 void Animator::Advance(int layer, int state, float& time, float seconds) const {

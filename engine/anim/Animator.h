@@ -44,6 +44,9 @@ class Animator : public Component {
   void Rebind();
 
   float speed = 1.f;
+  // While false the state machine runs on but the bones are left where they are (a body that
+  // nobody sees or hits); the first update after it is set again writes the whole pose.
+  bool writesPose = true;
   AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
   // Parameters not declared by the controller are made on first set.

@@ -166,8 +166,7 @@ class Engine {
 
 template <class T>
 T& Engine::System() {
-  for (auto& [type, system] : systems_)
-    if (type == std::type_index(typeid(T))) return static_cast<T&>(*system);
+  if (T* found = FindSystem<T>()) return *found;
   auto system = std::make_unique<T>();
   T& ref = *system;
   systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
@@ -176,8 +175,13 @@ T& Engine::System() {
 
 template <class T>
 T* Engine::FindSystem() const {
+  // Systems are looked up many times a frame: the type's own record is the same object
+  // wherever it is named, so comparing addresses finds it without comparing names.
+  const std::type_index wanted(typeid(T));
   for (auto& [type, system] : systems_)
-    if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    if (type.name() == wanted.name()) return static_cast<T*>(system.get());
+  for (auto& [type, system] : systems_)
+    if (type == wanted) return static_cast<T*>(system.get());
   return nullptr;
 }
 

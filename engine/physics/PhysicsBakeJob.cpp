@@ -25,8 +25,12 @@ void PhysicsBakeJob::Request(Snapshot snapshot) {
     Start(snapshot);
 }
 
+bool PhysicsBakeJob::finished() const {
+  return running_.valid() && running_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 bool PhysicsBakeJob::Poll() {
-  if (!running_.valid() || running_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!finished()) return false;
   Assign();
   return true;
 }

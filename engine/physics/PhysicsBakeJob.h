@@ -38,6 +38,8 @@ class PhysicsBakeJob {
   void Complete();
   // A bake runs or waits.
   bool isBaking() const { return running_.valid() || pending_ != nullptr; }
+  // The running bake is done and waits to be assigned.
+  bool finished() const;
   int completedBakes() const { return completed_; }
 
  private:

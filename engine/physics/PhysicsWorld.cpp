@@ -603,13 +603,16 @@ void PhysicsWorld::Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation
   rb.knownRotation_ = rb.previousRotation_ = rb.currentRotation_ = rotation;
   if (!rb.inWorld()) return;
   const btTransform pose = BodyTransform(rb, position, rotation);
-  // A body put again where it stands (a parked soldier, every frame) changes nothing.
-  if (!(pose == rb.body_->getWorldTransform())) changed_ = true;
+  synced_ = false;
+  // A body put again where it stands (a parked soldier, every frame) changes nothing, and a
+  // kinematic one there needs nothing redone.
+  const bool moved = !(pose == rb.body_->getWorldTransform());
+  if (!moved && rb.isKinematic_ && pose == rb.body_->getInterpolationWorldTransform()) return;
+  if (moved) changed_ = true;
   rb.body_->setWorldTransform(pose);
   rb.body_->setInterpolationWorldTransform(pose);
   if (!rb.isKinematic_) rb.body_->activate(true);
   world_->updateSingleAabb(rb.body_.get());
-  synced_ = false;
 }
 
 // ---- wheels and bake jobs ----
@@ -634,6 +637,9 @@ void PhysicsWorld::Remove(PhysicsBakeJob& job) { std::erase(jobs_, &job); }
 
 void PhysicsWorld::OnInput() {
   synced_ = false;
+  // Most frames no bake has finished: the list is copied (an assignment may end a job) only
+  // when one has.
+  if (std::none_of(jobs_.begin(), jobs_.end(), [](const PhysicsBakeJob* job) { return job->finished(); })) return;
   const std::vector<PhysicsBakeJob*> jobs = jobs_;
   for (PhysicsBakeJob* job : jobs)
     if (std::find(jobs_.begin(), jobs_.end(), job) != jobs_.end()) job->Poll();

@@ -58,7 +58,8 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& rb) {
-  const WorldPose pose = PoseOf(rb.transform());
+  const Transform& top = rb.transform();
+  const WorldPose pose = PoseOf(top);
   if (!SamePose(pose.position, pose.rotation, rb.knownPosition_, rb.knownRotation_))
     Teleport(rb, pose.position, pose.rotation);
 
@@ -70,10 +71,11 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
   bool childMoved = false, reshaped = false;
   std::vector<Collider*> moved;
   for (Collider* c : rb.children_) {
-    const uint64_t placeVersion = PlaceVersionBelow(c->transform(), rb.transform());
+    const Transform& place = c->transform();
+    const uint64_t placeVersion = PlaceVersionBelow(place, top);
     if (!rescaled && placeVersion == c->syncedPlaceVersion_) continue;
     c->syncedPlaceVersion_ = placeVersion;
-    const WorldPose child = PoseOf(c->transform());
+    const WorldPose child = PoseOf(place);
     if (child.lineage != c->lineage_) {
       c->lineage_ = child.lineage;
       if (FindBody(*c) != &rb) {

@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
+#include "engine/core/Transform.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "match/CustomNetworkManager.h"
+#include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DedicatedServerPeer.h"
@@ -37,5 +40,20 @@ TEST(DedicatedServerFrame, RunsAtTheSendRateAndBuildsNoRenderView) {
     EXPECT_EQ(render.viewsBuilt(), 0);
     EXPECT_EQ(static_cast<NullRenderBackend&>(render.backend()).framesRendered, 0);
   });
+
+  // Its own player waits in the lobby for good: its body is not animated (a bone turned by
+  // hand stays turned), while its animator's states go on.
+  const Quaternion turned = Quaternion::Euler(0.f, 0.f, 33.f);
+  const auto knee = [] {
+    const Animator& body = *PlayerControl::Local->GetCharacterGraphics()->GetAnimator();
+    EXPECT_TRUE(body.isInitialized());
+    return body.GetBoneTransform(HumanBodyBones::LeftLowerLeg);
+  };
+  server->Run([&] {
+    ASSERT_NE(knee(), nullptr);
+    knee()->SetLocalRotation(turned);
+  });
+  server->Step(30, FRAME);
+  EXPECT_EQ(server->Run([&] { return knee()->localRotation(); }), turned);
 }
 }  // namespace

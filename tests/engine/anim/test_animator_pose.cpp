@@ -60,8 +60,13 @@ TEST_F(PoseTest, AClipPosesItsBonesFromTheirRestPoseAndHoldsItsLastFrame) {
   EXPECT_NEAR(SpineBend(), 27.f, kTolerance) << "between the first two keys";
   EXPECT_NEAR(hips->transform().localPosition().y, 0.85f, kTolerance);
   EXPECT_NEAR(spine->transform().localPosition().y, 0.2f, kTolerance) << "a bone without an offset keeps its place";
+  // A body nobody sees keeps its bones while its clip plays on.
+  animator->writesPose = false;
   engine.Advance(0.4f, 0.1f);
-  EXPECT_NEAR(SpineBend(), 63.f, kTolerance) << "between the last two keys";
+  EXPECT_NEAR(SpineBend(), 27.f, kTolerance);
+  animator->writesPose = true;
+  engine.Advance(0.1f, 0.1f);
+  EXPECT_NEAR(SpineBend(), 72.f, kTolerance) << "between the last two keys";
   engine.Advance(1.f, 0.1f);
   EXPECT_NEAR(SpineBend(), 90.f, kTolerance) << "past its end the clip holds its last frame";
   EXPECT_NEAR(hips->transform().localPosition().y, 0.5f, kTolerance);
