@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Shader.h"
 #include "match/GameManager.h"
 #include "match/GameUtility.h"
@@ -185,6 +186,11 @@ void TerrainManager::RefreshHeights() {
   }
 }
 
+void TerrainManager::PushColors() {
+  // A megabyte of colours that only drawing reads.
+  if (terrainMesh && RenderSystem::Current().backend().drawsFrames()) terrainMesh->SetColors(grid.colors);
+}
+
 void TerrainManager::UpdateMesh(bool bake) {
   StopRoutine(updateMeshCoroutine);
   updateMeshCoroutine = StartRoutine(PushMesh(bake));
@@ -195,7 +201,7 @@ Routine TerrainManager::PushMesh(bool bake) {
     mesh->SetVertices(grid.vertices);
     mesh->SetTriangles(grid.triangles);
     mesh->SetUV(grid.uv);
-    mesh->SetColors(grid.colors);
+    PushColors();
     mesh->RecalculateNormals();
     mesh->RecalculateBounds();
   }

@@ -152,6 +152,8 @@ class TerrainManager : public Component {
   void EnsureTerrainObject();
   MeshCollider* TerrainCollider();
   void RequestBake();
+  // The grid's marks into the mesh, where a peer draws it: game logic reads the grid's.
+  void PushColors();
   Routine PushMesh(bool bake);
   Routine WaitForBake();
   Routine Crater(Vector3 point, Vector3 normal, float velocity, float radius, bool updateTerrain, bool updateObjects);

@@ -95,7 +95,7 @@ Routine TerrainManager::Crater(Vector3 point, Vector3 normal, float velocity, fl
     if (destruction)
       UpdateMesh(false);
     else
-      terrainMesh->SetColors(grid.colors);
+      PushColors();
     co_await Wait(STEP_WAIT);
     if (destruction) BakeCollision();
     co_await Wait(STEP_WAIT);
@@ -117,6 +117,6 @@ Routine TerrainManager::PaintMarks(Vector3 point, float radius) {
       grid.colors[i] = GroundMark(grid.colors[i]);
     if (i % MARK_VERTICES_PER_FRAME == 0) co_await NextFrame();
   }
-  if (terrainMesh) terrainMesh->SetColors(grid.colors);
+  PushColors();
   UpdateGrassPointExplosion(point, radius);
 }

@@ -8,11 +8,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "match/CustomNetworkManager.h"
 #include "soldier/CharacterGraphics.h"
 #include "soldier/PlayerControl.h"
+#include "world/TerrainManager.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DedicatedServerPeer.h"
 
@@ -39,6 +41,9 @@ TEST(DedicatedServerFrame, RunsAtTheSendRateAndBuildsNoRenderView) {
     ASSERT_FALSE(render.renderers().empty());
     EXPECT_EQ(render.viewsBuilt(), 0);
     EXPECT_EQ(static_cast<NullRenderBackend&>(render.backend()).framesRendered, 0);
+    const TerrainManager& terrain = *TerrainManager::Instance;
+    EXPECT_TRUE(terrain.terrainMesh->colors().empty()) << "the ground's marks stay in its grid";
+    EXPECT_EQ(terrain.terrainMesh->vertexCount(), static_cast<int>(terrain.grid.vertices.size()));
   });
 
   // Its own player waits in the lobby for good: its body is not animated (a bone turned by

@@ -10,6 +10,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "match/GameLibrary.h"
 #include "match/CorpseManager.h"
 #include "tests/world/WorldScene.h"
@@ -23,8 +25,12 @@ const float GRENADE_CRATER = static_cast<float>(GameManager::CraterRadius(Damage
 
 MapPicture Flat(int cells) { return MapPicture(cells, cells, Color32(128, 128, 128, 255)); }
 
+// The marks reach the ground's mesh only where something draws it.
+void DrawTheGround() { static_cast<NullRenderBackend&>(RenderSystem::Current().backend()).recordsFrames = true; }
+
 struct CraterScene : WorldScene {
   CraterScene() : WorldScene(20) {
+    DrawTheGround();
     static std::once_flag once;
     std::call_once(once, [] { RegisterPlaceableTemplates(); });
     BuildTerrain(Flat(20), SIZE, HEIGHT);
@@ -167,6 +173,7 @@ TEST(Craters, ABlastOfRadiusZeroDigsNothingButStillReachesThePropsWithinOneMetre
 
 TEST(TerrainMarks, AMarkColoursWithoutDiggingAFewThousandVerticesAFrameAndANewerOneTakesOver) {
   WorldScene scene(120);
+  DrawTheGround();
   scene.BuildTerrain(Flat(120), 1.f, 10.f);
   TerrainGrid& grid = scene.terrain->grid;
   const int early = grid.VertexIndex(60, 8), late = grid.VertexIndex(60, 100);
