@@ -22,6 +22,8 @@
 #include "soldier/Grenade.h"
 #include "tests/match/FeedLines.h"
 #include "tests/soldier/MatchSceneSession.h"
+#include "world/CaptureRules.h"
+#include "world/MapManager.h"
 #include "world/MapPicture.h"
 
 namespace {
@@ -38,12 +40,20 @@ Vector3 BlastPoint(Peer& host) {
     const TerrainManager& terrain = *TerrainManager::Instance;
     const Matrix4x4 toWorld = terrain.TerrainTransform().localToWorldMatrix();
     const TerrainGrid& grid = terrain.grid;
+    // Clear of the flags: a soldier by one earns capture points on the flag's ticks.
+    const auto byAFlag = [](Vector3 at) {
+      for (const MapManager::Flag& flag : MapManager::Instance->flags)
+        if (flag.flagTransform && Vector3::Distance(flag.flagTransform->transform().position(), at) <
+                                      CaptureRules::CAPTURE_RADIUS + 5.f)
+          return true;
+      return false;
+    };
     Vector3 best;
     float bestDistance = 1e9f;
     for (size_t i = 0; i < grid.vertices.size(); ++i) {
       const Vector3 world = toWorld.MultiplyPoint3x4(grid.vertices[i]);
       const float distance = Vector3(world.x, 0, world.z).magnitude();
-      if (world.y > 2.f && !MapPicture::IsHardGround(grid.colors[i]) && distance < bestDistance) {
+      if (world.y > 2.f && !MapPicture::IsHardGround(grid.colors[i]) && distance < bestDistance && !byAFlag(world)) {
         best = world;
         bestDistance = distance;
       }
@@ -91,6 +101,15 @@ Standings StandingsOn(Peer& peer, uint32_t thrower, uint32_t victim) {
     const GameManager& match = *GameManager::Instance;
     return Standings{a->Health(), a->killCount, a->deathCount, b->Health(), b->killCount, b->deathCount,
                      match.redScore, match.blueScore};
+  });
+}
+// Steps until every peer shows `expected`: the sides' scores reach the clients with the host's
+// next score update, whose phase the join's frames decide.
+void UntilStandings(MatchSceneSession& session, uint32_t thrower, uint32_t victim, const Standings& expected) {
+  session.Until([&] {
+    for (Peer* peer : {&session.host, &session.client1, &session.client2})
+      if (StandingsOn(*peer, thrower, victim) != expected) return false;
+    return true;
   });
 }
 
@@ -160,6 +179,7 @@ TEST_F(DamageSession, AGrenadeKillIsTheSameOnEveryCopyAndItsCraterIsDugAgainByAL
   session.Until([] { return false; }, 30);
 
   const Standings expected{100, 1, 0, -35, 0, 1, 1, 0};
+  UntilStandings(session, thrower, victim, expected);
   const std::vector<float> crater = GroundAround(session.host, blast);
   EXPECT_NE(crater, before);
   for (Peer* peer : {&session.host, &session.client1, &session.client2}) {
@@ -213,8 +233,10 @@ TEST_F(DamageSession, ForgedExplosionReportsChangeNothingBeyondTheCapsAndTheHost
   for (int i = 0; i < 1000; ++i) list += ExplosionPayload::ListLine(victimKey, 100000);
   ReportBlast(session.client1, ExplosionPayload::Write(blast, list));
   ASSERT_TRUE(session.Until([&] { return !recordOn(session.client2).empty(); }));
+  const Standings capped{100, 1, 0, 100 - 150, 0, 1, 1, 0};
+  UntilStandings(session, forger, victim, capped);
   for (Peer* peer : {&session.host, &session.client1, &session.client2})
-    EXPECT_EQ(StandingsOn(*peer, forger, victim), (Standings{100, 1, 0, 100 - 150, 0, 1, 1, 0})) << peer->name();
+    EXPECT_EQ(StandingsOn(*peer, forger, victim), capped) << peer->name();
 
   // A hundred reports in one frame, a second after those: the host relays eight of them.
   session.Until([] { return false; }, 90);
