@@ -212,7 +212,7 @@ TEST(VehicleSeatSession, BotsCrewTheirSidesTanksOnEveryCopyAGunnerFiresAtAnEnemy
 
   // A seated bot of each side: the one whose gun is watched, and the enemy tank it fires at.
   struct Crewman {
-    std::string bot;
+    std::string bot, team;
     uint32_t tank = 0;
     int seat = -1;
   } gunner, enemy;
@@ -229,32 +229,45 @@ TEST(VehicleSeatSession, BotsCrewTheirSidesTanksOnEveryCopyAGunnerFiresAtAnEnemy
       gunner = enemy = {};
       for (VehicleControl* vehicle : VehiclesManager::vehicles.Values())
         for (const VehicleControl::VehicleSeat& place : vehicle->vehicleSeats)
-          if (const NpcControl* npc = place.npc.get()) {
-            Crewman& crewman = gunner.tank == 0 || NpcManager::GetNpc(gunner.bot)->team == npc->team ? gunner : enemy;
-            crewman = {npc->name(), vehicle->netId(), place.seatID};
+          // A bot killed in its seat may still be named there until its tank lets it go.
+          if (const NpcControl* npc = place.npc.get(); npc && npc->health > 0) {
+            Crewman& crewman = gunner.tank == 0 || gunner.team == npc->team ? gunner : enemy;
+            crewman = {npc->name(), npc->team, vehicle->netId(), place.seatID};
           }
     });
     return enemy.tank != 0 && seatedOn(session.host, gunner) && seatedOn(session.client1, gunner);
   }, 60 * 60)) << "bots board free seats of their sides' tanks on every copy";
   session.host.Run([&] {
-    EXPECT_TRUE(VehicleSession::Tank(gunner.tank)->forNpc);
+    const VehicleControl* tank = VehicleSession::Tank(gunner.tank);
+    const NpcControl* npc = NpcManager::GetNpc(gunner.bot);
+    ASSERT_TRUE(tank && npc) << "the gunner and its tank are still in play";
+    EXPECT_TRUE(tank->forNpc);
     EXPECT_LE(gunner.seat, 1) << "a driver's or a gunner's seat";
-    EXPECT_FALSE(NpcManager::GetNpc(gunner.bot)->bodyCollider->enabled());
+    EXPECT_FALSE(npc->bodyCollider->enabled());
   });
 
   // The enemy's tank drives up to 8 m before the gun.
   session.host.Run([&] {
-    const Transform& gun = *VehicleSession::Tank(gunner.tank)->vehicleSeats[gunner.seat].weapon.weaponTransform;
+    const VehicleControl* tank = VehicleSession::Tank(gunner.tank);
+    VehicleControl* target = VehicleSession::Tank(enemy.tank);
+    ASSERT_TRUE(tank && target) << "both tanks are still in play";
+    const Transform& gun = *tank->vehicleSeats[gunner.seat].weapon.weaponTransform;
     Vector3 ahead = gun.forward();
     ahead.y = 0.f;
-    VehicleSession::Tank(enemy.tank)->GetRigidbody()->SetPosition(gun.position() + ahead.normalized() * 8.f);
+    target->GetRigidbody()->SetPosition(gun.position() + ahead.normalized() * 8.f);
   });
-  EXPECT_TRUE(session.Until([&] {
-    return session.host.Run(
-        [&] { return VehicleSession::Tank(gunner.tank)->vehicleSeats[gunner.seat].weapon.isFiring > 0.f; });
+  ASSERT_TRUE(session.Until([&] {
+    return session.host.Run([&] {
+      const VehicleControl* tank = VehicleSession::Tank(gunner.tank);
+      return tank && tank->vehicleSeats[gunner.seat].weapon.isFiring > 0.f;
+    });
   }, 15 * 60)) << "the seated bot opens its seat gun's window";
 
-  session.host.Run([&] { NetworkServer::Destroy(&VehicleSession::Tank(gunner.tank)->gameObject()); });
+  session.host.Run([&] {
+    VehicleControl* tank = VehicleSession::Tank(gunner.tank);
+    ASSERT_TRUE(tank) << "the gunner's tank is still in play";
+    NetworkServer::Destroy(&tank->gameObject());
+  });
   session.Frames(10);
   for (Peer* peer : {&session.host, &session.client1})
     peer->Run([&] {
